@@ -1,0 +1,10 @@
+# Build-time constants: the update source (empty: updates off) and the list
+# service's endpoints. Tests point KALV_LIST_URL at loopback and never reach
+# the built-in endpoint.
+set(KALV_UPDATE_BASE "" CACHE STRING "Update host base address, https://host[:port] (empty: updates off)")
+set(KALV_UPDATE_KEY "" CACHE STRING "Release signer's Ed25519 public key, 64 hexadecimal digits")
+set(KALV_LIST_ENDPOINT "https://list.kalv.example" CACHE STRING "The list service's built-in base address")
+set(KALV_LIST_WEB_HOST "kalv.example" CACHE STRING "The list service's web host (share links)")
+set(KALV_LIST_SHORT_HOST "kalv.to" CACHE STRING "The list service's short-link host")
+
+configure_file(${CMAKE_SOURCE_DIR}/cmake/build_constants.hpp.in ${CMAKE_BINARY_DIR}/generated/build_constants.hpp @ONLY)

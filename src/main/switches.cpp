@@ -1,0 +1,33 @@
+#include "main/switches.hpp"
+
+#include "platform/env.hpp"
+
+namespace kalv {
+
+bool spanish_texts_from(const std::optional<std::string>& kalv_lang, bool ui_is_spanish) {
+    if (kalv_lang == "es") return true;
+    if (kalv_lang == "en") return false;
+    return ui_is_spanish;
+}
+
+bool lit_buttons_from(bool lit_set, bool show_set) { return lit_set && show_set; }
+
+// Function-local statics give the one-time, thread-safe initialisation.
+const std::optional<Fixture>& list_fixture() {
+    static const std::optional<Fixture> value = list_fixture_from(platform::get_env("KALV_LIST_FIXTURE"));
+    return value;
+}
+
+bool spanish_texts() {
+    static const bool value =
+        spanish_texts_from(platform::get_env_text("KALV_LANG"), platform::ui_language_is_spanish());
+    return value;
+}
+
+bool lit_buttons() {
+    static const bool value =
+        lit_buttons_from(platform::get_env("KALV_LIT").has_value(), platform::get_env("KALV_SHOW").has_value());
+    return value;
+}
+
+}  // namespace kalv
