@@ -9,10 +9,16 @@
 
 #include "main/carried_images.hpp"
 #include "main/console_options.hpp"
+#include "main/json_file.hpp"
 #include "main/profile.hpp"
+#include "main/quendris.hpp"
+#include "main/runner_choice.hpp"
 #include "main/say.hpp"
 #include "platform/env.hpp"
 #include "platform/files.hpp"
+#include "runners/classify.hpp"
+#include "runners/kinds.hpp"
+#include "util/bilingual.hpp"
 
 namespace kalv {
 
@@ -38,6 +44,21 @@ Result<Profile> load_console_profile(const fs::path& path) {
         return fail(path.string() + ": " + platform::describe(ec));
     }
     return read_profile(path);
+}
+
+void print_runner_list(const std::vector<RunnerRecord>& candidates) {
+    if (candidates.empty()) say("No runners found. Use --setup and pick your runner's program.");
+    for (const auto& candidate : candidates) {
+        auto kind = classify_runner(candidate.program);
+        if (!kind) {
+            say(kind.error());
+            continue;
+        }
+        std::string line = std::string(runner_label(*kind)) + " | " + path_text(candidate.program) + " | from " +
+                           candidate.source;
+        if (auto notice = runner_notice(*kind)) line += " | " + pick_text(*notice);
+        say(line);
+    }
 }
 
 }  // namespace
@@ -70,7 +91,23 @@ Result<void> run_console(const std::vector<std::string>& args) {
     if (!profile) return fail(profile.error());
     if (options.mods_dir) profile->mods = options.mods_dir;
 
-    return fail("Finding runners is not available in this build yet.");
+    fs::path launcher_folder =
+        options.launcher_dir ? fs::path(*options.launcher_dir) : *local / "QuendrisLauncher";
+    LauncherSettings settings = load_launcher_settings(launcher_folder);
+
+    auto program = platform::own_program_path();
+    if (!program) return fail(platform::describe(program.error()));
+    fs::path program_folder = program->parent_path();
+    if (program_folder.empty()) return fail("Missing app folder");
+
+    std::vector<RunnerRecord> candidates = find_runner_candidates(settings, program_folder);
+
+    if (options.list) {
+        print_runner_list(candidates);
+        return {};
+    }
+
+    return fail("Choosing a runner is not available in this build yet.");
 }
 
 }  // namespace kalv

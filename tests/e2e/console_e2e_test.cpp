@@ -133,7 +133,7 @@ TEST(ConsoleE2E, StepsNotBuiltYetEndWithAClearError) {
     TempDir home;
     auto r = kalv({"--check"}, home);
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err, "Kalv: Finding runners is not available in this build yet.\n");
+    EXPECT_EQ(r.err, "Kalv: Choosing a runner is not available in this build yet.\n");
 }
 
 TEST(ConsoleE2E, WindowPathSaysItIsNotAvailable) {
