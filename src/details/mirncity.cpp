@@ -13,11 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool is_plain_file(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
-}
-
 // The first line of the build note's likelier reading; empty when the note
 // cannot be read.
 std::string build_note_line(const fs::path& root) {
@@ -62,7 +57,7 @@ RunnerDetails mirncity_details(const fs::path& program) {
 
     RunnerDetails details;
     for (const char* script : {"series-x.cmd", "series-s.cmd"})
-        if (fs::path path = root / script; is_plain_file(path)) details.consoles.push_back(std::move(path));
+        if (fs::path path = root / script; platform::is_file(path)) details.consoles.push_back(std::move(path));
 
     const std::string line = build_note_line(root);
     // Only the white space in front is dropped: the note is about MirnCity
@@ -71,7 +66,7 @@ RunnerDetails mirncity_details(const fs::path& program) {
     const std::string_view from_first = std::string_view(line).substr(trimmed.data() - line.data());
     if (text::starts_with_ascii_ci(from_first, "mirncity")) {
         details.version = version_word(line);
-    } else if (details.consoles.empty() && !is_plain_file(root / "configure.cmd")) {
+    } else if (details.consoles.empty() && !platform::is_file(root / "configure.cmd")) {
         return RunnerDetails{};
     }
 

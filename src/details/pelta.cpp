@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "details/details.hpp"
+#include "platform/files.hpp"
 #include "main/json_file.hpp"
 #include "platform/pe_version.hpp"
 #include "util/json.hpp"
@@ -44,17 +45,12 @@ std::optional<fs::path> settings_path(const json::Value& settings, std::string_v
     return path;
 }
 
-bool is_plain_file(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
-}
-
 // The settings beside the program decide alone when that file is there,
 // even when it does not read. The roaming copy serves only the program it
 // names (or any, when it names none).
 std::optional<json::Value> pelta_settings(const fs::path& program, const fs::path& folder,
                                           const std::optional<fs::path>& appdata) {
-    if (const fs::path beside = folder / kSettingsName; is_plain_file(beside)) {
+    if (const fs::path beside = folder / kSettingsName; platform::is_file(beside)) {
         auto value = read_json_file(beside);
         if (!value) return std::nullopt;
         return std::move(*value);
@@ -94,7 +90,7 @@ RunnerDetails pelta_details(const fs::path& program, const std::optional<fs::pat
 
     const json::Value settings = pelta_settings(program, folder, appdata).value_or(json::Value());
     if (auto game_dir = settings_path(settings, "gameDir")) {
-        if (fs::path game = *game_dir / game_program_name; is_plain_file(game)) {
+        if (fs::path game = *game_dir / game_program_name; platform::is_file(game)) {
             details.game = std::move(game);
             details.game_from = GameFrom::pelta_settings;
         }
@@ -108,7 +104,7 @@ RunnerDetails pelta_details(const fs::path& program, const std::optional<fs::pat
         installed_here = !dir.empty() && same_path_text(dir, folder);
     }
 
-    if (fs::path launcher = folder / "pelta-launcher.exe"; is_plain_file(launcher)) details.launcher = launcher;
+    if (fs::path launcher = folder / "pelta-launcher.exe"; platform::is_file(launcher)) details.launcher = launcher;
 
     if (installed_here) {
         if (auto shown = ask(reader, kUninstallKey, "DisplayVersion")) {

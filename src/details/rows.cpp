@@ -2,6 +2,7 @@
 // disk much (classification and details); the rest are small rules over a
 // row, plus existence checks for the programs a pick stands for.
 #include "details/rows.hpp"
+#include "platform/files.hpp"
 
 #include <system_error>
 
@@ -24,11 +25,6 @@ std::string lower_file_name(const fs::path& path) {
 bool is_dorrel(const fs::path& path) {
     const std::string name = lower_file_name(path);
     return name == "dorrel-launcher.exe" || name == "dorrel.exe";
-}
-
-bool is_file(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
 }
 
 std::string not_that_program(RunnerTab tab) {
@@ -79,14 +75,14 @@ Result<PickedProgram> validate_picked_program(const fs::path& path, RunnerTab ta
     PickedProgram picked;
     if (tab == RunnerTab::mirncity && (name == "series-x.cmd" || name == "series-s.cmd")) {
         picked.program = path.parent_path() / "bin" / "mirn.exe";
-        if (!is_file(picked.program)) {
+        if (!platform::is_file(picked.program)) {
             return fail(pick_text("Junto a ese archivo no está bin\\mirn.exe: elige el de la carpeta de MirnCity.",
                                   "There is no bin\\mirn.exe beside that file: pick the one in MirnCity's folder."));
         }
         picked.console = name.substr(0, name.size() - std::string_view(".cmd").size());
     } else if (tab == RunnerTab::pelta && name == "pelta-launcher.exe") {
         picked.program = path.parent_path() / "pelta.exe";
-        if (!is_file(picked.program)) {
+        if (!platform::is_file(picked.program)) {
             return fail(pick_text("Junto a ese programa no está pelta.exe: elige el de la carpeta de PELTA.",
                                   "There is no pelta.exe beside that program: pick the one in PELTA's folder."));
         }

@@ -38,11 +38,6 @@ std::optional<std::string_view> first_filled_line(std::string_view reading) {
     }
 }
 
-bool is_plain_file(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
-}
-
 }  // namespace
 
 std::string ansi_to_text(std::string_view bytes) {
@@ -76,7 +71,7 @@ std::optional<fs::path> read_game_dir_file(const fs::path& folder) {
         if (!named.is_absolute()) continue;
         const bool is_program = text::equals_ascii_ci(named.extension().string(), ".exe");
         fs::path candidate = is_program ? named : named / game_program_name;
-        if (is_plain_file(candidate)) return candidate;
+        if (platform::is_file(candidate)) return candidate;
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 // Reading the Quendris launcher's folder. See quendris.hpp.
 #include "main/quendris.hpp"
+#include "platform/files.hpp"
 
 #include <array>
 #include <set>
@@ -47,11 +48,6 @@ const LauncherJson& member(const LauncherJson& value, std::string_view name) {
 std::optional<std::string> trimmed_string(const LauncherJson& value) {
     if (!value.is_string()) return std::nullopt;
     return std::string(text::trim(value.get_ref<const std::string&>()));
-}
-
-bool is_existing_file(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
 }
 
 bool is_runner_variable(std::string_view name) {
@@ -123,7 +119,7 @@ std::optional<fs::path> launcher_runner_program(const LauncherSettings& settings
         const std::string extension = program.extension().string();
         const std::string name = program.filename().string();
         if (!text::equals_ascii_ci(extension, ".exe") || !text::equals_ascii_ci(name, "mirn.exe")) continue;
-        if (is_existing_file(program)) return program;
+        if (platform::is_file(program)) return program;
     }
     return std::nullopt;
 }

@@ -1,4 +1,5 @@
 #include "main/runner_choice.hpp"
+#include "platform/files.hpp"
 
 #include <system_error>
 
@@ -15,11 +16,6 @@ namespace fs = std::filesystem;
 std::optional<fs::path> usable(const std::optional<fs::path>& folder) {
     if (folder && folder->is_absolute()) return folder;
     return std::nullopt;
-}
-
-bool is_file(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
 }
 
 }  // namespace
@@ -42,7 +38,7 @@ std::vector<RunnerRecord> find_runner_candidates(const LauncherSettings& setting
     auto roaming = usable(sources.app_data);
     if (roaming) {
         fs::path pelta_config = *roaming / "app.mervo.pelta" / "launcher-config.json";
-        if (is_file(pelta_config)) read_pelta_config(list, pelta_config);
+        if (platform::is_file(pelta_config)) read_pelta_config(list, pelta_config);
     }
     if (local) find_pelta_installs(list, *local, sources.registry);
     if (roaming) find_mirncity_launcher_runners(list, *roaming);
@@ -56,7 +52,7 @@ std::vector<RunnerRecord> find_runner_candidates(const LauncherSettings& setting
     // far are looked at.
     for (std::size_t i = 0, found = list.size(); i < found; ++i) {
         fs::path config = list[i].program.parent_path() / "launcher-config.json";
-        if (is_file(config)) read_pelta_config(list, config);
+        if (platform::is_file(config)) read_pelta_config(list, config);
     }
 
     std::erase_if(list, [](const RunnerRecord& r) { return !is_runner_program_name(r.program); });

@@ -40,6 +40,11 @@ std::expected<void, std::string> write_file_replacing(const std::filesystem::pat
 // Moves from -> to, failing (EEXIST) when something already exists at `to`.
 IoResult<void> rename_noreplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Whether a regular file (a link is followed) or a folder exists at the
+// path; any error counts as no.
+bool is_file(const std::filesystem::path& path);
+bool is_folder(const std::filesystem::path& path);
+
 // The program's own file.
 IoResult<std::filesystem::path> own_program_path();
 

@@ -2,6 +2,7 @@
 // the file system whether files and folders exist; the programs' content is
 // read later, by the classification.
 #include "runners/candidates.hpp"
+#include "platform/files.hpp"
 
 #include <algorithm>
 #include <system_error>
@@ -19,16 +20,6 @@ namespace {
 // name is the folder itself.
 constexpr std::string_view runner_sub_folders[] = {"", "bin", "target/release"};
 
-bool is_file(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
-}
-
-bool is_folder(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_directory(path, ec);
-}
-
 void add_programs_in(std::vector<RunnerRecord>& list, const fs::path& folder, std::string_view source) {
     for (const fs::path& program : runner_programs_in(folder)) add_runner(list, program, source, std::nullopt);
 }
@@ -38,9 +29,9 @@ void collect_text(std::vector<RunnerRecord>& list, const std::string& raw, std::
     if (raw.find('\0') != std::string::npos) return;
     fs::path path(std::string(text::trim(raw)));
     if (path.empty() || !path.is_absolute()) return;
-    if (is_runner_program_name(path) && is_file(path)) {
+    if (is_runner_program_name(path) && platform::is_file(path)) {
         add_runner(list, path, source, std::nullopt);
-    } else if (is_folder(path)) {
+    } else if (platform::is_folder(path)) {
         add_programs_in(list, path, source);
     }
 }
@@ -68,7 +59,7 @@ std::vector<fs::path> runner_programs_in(const fs::path& folder) {
         const fs::path base = sub.empty() ? folder : folder / fs::path(sub);
         for (std::string_view name : runner_program_names) {
             fs::path candidate = base / fs::path(name);
-            if (is_file(candidate)) found.push_back(std::move(candidate));
+            if (platform::is_file(candidate)) found.push_back(std::move(candidate));
         }
     }
     return found;
@@ -104,9 +95,9 @@ void read_pelta_config(std::vector<RunnerRecord>& list, const fs::path& config_f
     const std::optional<fs::path> mods = config_path_field(*paths, "modsDir");
 
     fs::path program;
-    if (auto named = config_path_field(*paths, "mirnExe"); named && is_file(*named)) {
+    if (auto named = config_path_field(*paths, "mirnExe"); named && platform::is_file(*named)) {
         program = *named;
-    } else if (fs::path beside = config_file.parent_path() / "pelta.exe"; is_file(beside)) {
+    } else if (fs::path beside = config_file.parent_path() / "pelta.exe"; platform::is_file(beside)) {
         program = beside;
     } else {
         return;
@@ -115,7 +106,7 @@ void read_pelta_config(std::vector<RunnerRecord>& list, const fs::path& config_f
     std::optional<fs::path> game;
     if (auto game_dir = config_path_field(*paths, "gameDir")) {
         fs::path candidate = *game_dir / "game_scarlett_master.exe";
-        if (is_file(candidate)) game = std::move(candidate);
+        if (platform::is_file(candidate)) game = std::move(candidate);
     }
 
     add_runner(list, program, pelta_launcher_source, mods);
