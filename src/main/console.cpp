@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 
 #include <filesystem>
 #include <system_error>
@@ -14,11 +16,13 @@
 #include "main/quendris.hpp"
 #include "main/runner_choice.hpp"
 #include "main/say.hpp"
+#include "platform/console.hpp"
 #include "platform/env.hpp"
 #include "platform/files.hpp"
 #include "runners/classify.hpp"
 #include "runners/kinds.hpp"
 #include "util/bilingual.hpp"
+#include "util/text.hpp"
 
 namespace kalv {
 
@@ -46,6 +50,16 @@ Result<Profile> load_console_profile(const fs::path& path) {
     return read_profile(path);
 }
 
+// One line from standard input; end of input reads as an empty line.
+Result<std::string> read_answer() {
+    if (std::fflush(stdout) != 0) return fail(platform::describe(std::error_code(errno, std::generic_category())));
+    std::string line;
+    int c;
+    while ((c = std::fgetc(stdin)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+    if (c == EOF && std::ferror(stdin)) return fail(platform::describe(std::error_code(errno, std::generic_category())));
+    return line;
+}
+
 void print_runner_list(const std::vector<RunnerRecord>& candidates) {
     if (candidates.empty()) say("No runners found. Use --setup and pick your runner's program.");
     for (const auto& candidate : candidates) {
@@ -62,6 +76,51 @@ void print_runner_list(const std::vector<RunnerRecord>& candidates) {
 }
 
 }  // namespace
+
+bool is_missing_game_error(std::string_view error) { return error == missing_game_marker; }
+
+Result<fs::path> prompt_path(std::string_view label) {
+    std::fputs((std::string(label) + ": ").c_str(), stdout);
+    auto answer = read_answer();
+    if (!answer) return fail(answer.error());
+    std::string_view text = text::trim(*answer);
+    while (!text.empty() && text.front() == '"') text.remove_prefix(1);
+    while (!text.empty() && text.back() == '"') text.remove_suffix(1);
+    fs::path path{std::string(text)};
+    if (!path.is_absolute()) return fail("An absolute file path is required.");
+    return path;
+}
+
+Result<fs::path> prompt_runner(const std::vector<RunnerRecord>& candidates) {
+    constexpr std::string_view own_label = "Runner program (mirn.exe, pelta.exe, gandrel.exe, Rotwik.exe, sulbek.exe...)";
+    if (candidates.empty()) return prompt_path(own_label);
+    say("Runners found on this PC:");
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        auto kind = classify_runner(candidates[i].program);
+        say("  " + std::to_string(i + 1) + ". " + path_text(candidates[i].program) + " (" +
+            (kind ? std::string(runner_label(*kind)) : std::string("unknown")) + ", from " + candidates[i].source + ")");
+    }
+    std::fputs("Type the number of the runner you play with, or 0 to paste another: ", stdout);
+    auto answer = read_answer();
+    if (!answer) return fail(answer.error());
+    auto number = parse_choice_number(text::trim(*answer));
+    if (!number || *number > candidates.size()) return fail("That isn't a number from the list.");
+    if (*number == 0) return prompt_path(own_label);
+    return candidates[*number - 1].program;
+}
+
+std::optional<std::uint64_t> parse_choice_number(std::string_view answer) {
+    if (answer.starts_with('+')) answer.remove_prefix(1);
+    if (answer.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : answer) {
+        if (c < '0' || c > '9') return std::nullopt;
+        std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
 
 Result<void> run_console(const std::vector<std::string>& args) {
     auto line = read_console_options(args, current_folder);
@@ -89,6 +148,7 @@ Result<void> run_console(const std::vector<std::string>& args) {
 
     auto profile = load_console_profile(app_folder / "app.json");
     if (!profile) return fail(profile.error());
+    const std::optional<fs::path> loaded_mods_folder = profile->mods;
     if (options.mods_dir) profile->mods = options.mods_dir;
 
     fs::path launcher_folder =
@@ -107,7 +167,40 @@ Result<void> run_console(const std::vector<std::string>& args) {
         return {};
     }
 
-    return fail("Choosing a runner is not available in this build yet.");
+    const fs::path app_json = app_folder / "app.json";
+    const std::optional<fs::path> loaded_mods = loaded_mods_folder;
+    if (options.runner) profile->mirn = options.runner;
+    if (options.console) {
+        profile->console = options.console;
+        if (auto saved = write_profile(*profile, app_json); !saved) return saved;
+    }
+
+    auto setup = detect_runners(*profile, settings, *local, candidates);
+    const bool ask = options.setup || (!setup && !options.check && platform::stdin_is_interactive());
+    if (ask) {
+        if (!setup) say(setup.error());
+        auto picked = prompt_runner(candidates);
+        if (!picked) return fail(picked.error());
+        profile->mirn = *picked;
+        if (auto second = detect_runners(*profile, settings, *local, candidates);
+            !second && is_missing_game_error(second.error())) {
+            auto game = prompt_path("Game executable (game_scarlett_master.exe)");
+            if (!game) return fail(game.error());
+            profile->game = *game;
+        }
+        setup = detect_runners(*profile, settings, *local, candidates);
+        if (!setup) return fail(setup.error());
+        // A --mods-dir of this run is used, not stored.
+        Profile stored = *profile;
+        stored.mods = loaded_mods;
+        if (auto saved = write_profile(stored, app_json); !saved) return saved;
+    }
+    if (!setup) return fail(setup.error());
+
+    describe_setup(*setup);
+    if (options.check) return {};
+
+    return fail("Installing and starting the game is not available in this build yet.");
 }
 
 }  // namespace kalv

@@ -45,6 +45,12 @@ IoResult<void> rename_noreplace(const std::filesystem::path& from, const std::fi
 bool is_file(const std::filesystem::path& path);
 bool is_folder(const std::filesystem::path& path);
 
+// Whether two paths name the same folder or file as this platform's file
+// system sees it: the same existing object (so letter case counts only
+// where the file system makes it count), or, when either does not exist,
+// the same path after "." and ".." and trailing separators are resolved.
+bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // The program's own file.
 IoResult<std::filesystem::path> own_program_path();
 

@@ -220,4 +220,22 @@ std::size_t char_count(std::string_view s) {
     return count;
 }
 
+std::string keep_printable(std::string_view s, std::size_t n) {
+    std::string valid = lossy_utf8(s);
+    std::string out;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < valid.size() && kept < n;) {
+        char32_t cp;
+        std::size_t len = decode_one(valid, i, cp);
+        if (!is_control(cp)) {
+            out.append(valid, i, len);
+            ++kept;
+        }
+        i += len;
+    }
+    return out;
+}
+
+std::string clean_text(std::string_view s, std::size_t n) { return std::string(trim(keep_printable(s, n))); }
+
 }  // namespace kalv::text

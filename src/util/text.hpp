@@ -1,6 +1,7 @@
 // Text helpers over UTF-8 strings: validity, replacement of invalid bytes,
-// Unicode white-space trimming, ASCII and full Unicode lower-casing. Pure
-// functions; no I/O, no locale.
+// Unicode white-space trimming, ASCII and full Unicode lower-casing, and
+// dropping control characters from shown texts. Pure functions; no I/O, no
+// locale.
 #pragma once
 
 #include <cstdint>
@@ -44,5 +45,11 @@ std::size_t char_count(std::string_view s);
 
 // Control characters U+0000..U+001F and U+007F..U+009F.
 inline bool is_control(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
+
+// The characters of the text that are not control characters, stopping after
+// n kept characters. Invalid UTF-8 is replaced by U+FFFD first.
+std::string keep_printable(std::string_view s, std::size_t n);
+// keep_printable, then white space trimmed at both ends.
+std::string clean_text(std::string_view s, std::size_t n);
 
 }  // namespace kalv::text

@@ -129,11 +129,11 @@ TEST(ConsoleE2E, UnreadableAppJsonIsAnErrorNotAnEmptyProfile) {
     EXPECT_EQ(test::read_file(home / "local" / "Kalv"), "a file where the folder should be");
 }
 
-TEST(ConsoleE2E, StepsNotBuiltYetEndWithAClearError) {
+TEST(ConsoleE2E, CheckWithNoRunnerSaysWhatToPick) {
     TempDir home;
     auto r = kalv({"--check"}, home);
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err, "Kalv: Choosing a runner is not available in this build yet.\n");
+    EXPECT_EQ(r.err, "Kalv: No runner found. Pick its program (mirn.exe, pelta.exe...).\n");
 }
 
 TEST(ConsoleE2E, WindowPathSaysItIsNotAvailable) {

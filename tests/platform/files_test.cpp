@@ -81,3 +81,22 @@ TEST(OwnProgramPath, IsThisTestProgram) {
 
 }  // namespace
 }  // namespace kalv::platform
+
+namespace kalv::platform {
+namespace {
+
+TEST(SameFolder, ExistingObjectsAndSpellingsOfMissingOnes) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "Mods" / "sub");
+    std::filesystem::create_directory_symlink(dir / "Mods", dir / "link");
+    EXPECT_TRUE(same_folder(dir / "Mods", dir / "Mods/"));
+    EXPECT_TRUE(same_folder(dir / "Mods", dir / "Mods" / "sub" / ".."));
+    EXPECT_TRUE(same_folder(dir / "Mods", dir / "link"));
+    EXPECT_FALSE(same_folder(dir / "Mods", dir / "mods"));  // this file system tells case apart
+    EXPECT_FALSE(same_folder(dir / "Mods", dir / "Mods" / "sub"));
+    EXPECT_TRUE(same_folder(dir / "gone" / "x", dir / "gone" / "y" / ".." / "x/"));
+    EXPECT_FALSE(same_folder(dir / "gone" / "x", dir / "gone" / "X"));
+}
+
+}  // namespace
+}  // namespace kalv::platform

@@ -153,6 +153,18 @@ bool is_folder(const std::filesystem::path& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat sa, sb;
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    auto normal = [](const std::filesystem::path& p) {
+        std::filesystem::path n = p.lexically_normal();
+        if (!n.has_filename() && n.has_relative_path()) n = n.parent_path();
+        return n;
+    };
+    return normal(a) == normal(b);
+}
+
 IoResult<std::filesystem::path> own_program_path() {
     char buf[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
