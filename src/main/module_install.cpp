@@ -1,0 +1,202 @@
+// Installing the carried modules and setting their older copies aside. See
+// module_install.hpp. The order of the steps is what keeps a runner's folders
+// unchanged on the common failures: everything that can refuse does so
+// before the first write.
+#include "main/module_install.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <system_error>
+
+#include "details/details.hpp"
+#include "main/json_file.hpp"
+#include "main/say.hpp"
+#include "net/hex.hpp"
+#include "platform/file_errors.hpp"
+#include "platform/files.hpp"
+#include "runners/kinds.hpp"
+#include "util/bilingual.hpp"
+#include "util/text.hpp"
+
+namespace kalv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whether anything (a file, a folder, a dangling link) is at the path. An
+// error other than "not there" is returned: the caller cannot tell.
+platform::IoResult<bool> something_at(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (status.type() == fs::file_type::not_found) return false;
+    if (ec) return std::unexpected(ec);
+    return true;
+}
+
+Result<void> refuse_if_game_running(const ProcessLister& lister, const Bilingual& refusal) {
+    auto running = any_process_running(game_program_names(), lister);
+    if (!running) return fail(running.error());
+    if (*running) return fail(pick_text(refusal));
+    return {};
+}
+
+// install_module_file after the image was checked: the caller has verified
+// this image and digest already, so its tens of megabytes are not hashed
+// again.
+Result<bool> install_checked_image(const fs::path& target, std::string_view image, std::string_view digest,
+                                   const ProcessLister& lister) {
+    const std::string target_text = path_text(target);
+
+    std::optional<std::string> current;
+    if (auto bytes = platform::read_file_limited(target, module_read_cap)) {
+        if (sha256_hex(*bytes) == digest) return false;
+        current = std::move(*bytes);
+    } else if (!platform::is_not_found(bytes.error())) {
+        return fail(target_text + ": " + platform::describe(bytes.error()));
+    }
+
+    if (auto ok = refuse_if_game_running(
+            lister, {"El juego se ha abierto mientras tanto. Ciérralo y vuelve a probar: no se ha cambiado nada.",
+                     "The game started meanwhile. Close it and try again: nothing was changed."});
+        !ok)
+        return fail(ok.error());
+
+    const fs::path folder = target.parent_path();
+    if (folder.empty()) return fail("Missing mods folder");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        return fail(pick_text("No se puede crear la carpeta de mods " + path_text(folder) + ": " + platform::describe(ec),
+                              "Cannot create the mods folder " + path_text(folder) + ": " + platform::describe(ec)));
+
+    if (current) {
+        const std::string name = path_text(target.filename());
+        auto backup_failed = [&](const std::string& why) {
+            return fail(pick_text("No se pudo guardar la copia de " + name + ": " + why + ". No se ha cambiado nada.",
+                                  "Could not back up " + name + ": " + why + ". Nothing was changed."));
+        };
+        const fs::path backup = backup_path_for(target);
+        auto taken = something_at(backup);
+        if (!taken) return backup_failed(platform::describe(taken.error()));
+        // The first backup is the player's original file: it is never replaced.
+        if (!*taken) {
+            if (auto written = platform::write_file_replacing(backup, *current); !written)
+                return backup_failed(written.error());
+        }
+    }
+
+    if (auto written = platform::write_file_replacing(target, image); !written)
+        return fail(pick_text("No se pudo escribir " + target_text + " (¿está el juego cerrado?): " + written.error(),
+                              "Could not write " + target_text + " (is the game closed?): " + written.error()));
+
+    auto back = platform::read_file_limited(target, module_read_cap);
+    if (!back) return fail(platform::describe(back.error()));
+    if (sha256_hex(*back) != digest)
+        return fail(pick_text(target_text + " no quedó bien escrito. Vuelve a probar.",
+                              target_text + " was not written correctly. Try again."));
+    return true;
+}
+
+// Whether the candidate is the module just installed: the same path by the
+// folder comparison of the launch, or the same file reached another way (a
+// link, a folder spelled differently on a file system that ignores case).
+bool is_installed_module(const fs::path& candidate, const fs::path& installed) {
+    if (installed.empty()) return false;
+    if (folder_key(candidate) == folder_key(installed)) return true;
+    std::error_code ec;
+    return fs::equivalent(candidate, installed, ec) && !ec;
+}
+
+}  // namespace
+
+const std::vector<std::string>& game_program_names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> lower;
+        for (std::string_view name : runner_program_names) lower.push_back(text::ascii_lower(name));
+        return lower;
+    }();
+    return names;
+}
+
+fs::path backup_path_for(const fs::path& file) {
+    fs::path backup = file;
+    backup += ".antes-de-kalv.bak";
+    return backup;
+}
+
+ModuleImages carried_module_images() { return {carried_client_image(), carried_host_image()}; }
+
+Result<bool> install_module_file(const fs::path& target, std::string_view image, std::string_view digest,
+                                 const ProcessLister& lister) {
+    if (auto ok = verify_carried_image(image, digest); !ok) return fail(ok.error());
+    return install_checked_image(target, image, digest, lister);
+}
+
+Result<void> install_modules(const fs::path& client_folder, const fs::path& mods_folder, const ModuleImages& images,
+                             const ProcessLister& lister) {
+    if (auto ok = verify_carried_image(images.client.bytes, images.client.digest); !ok) return ok;
+    if (auto ok = verify_carried_image(images.host.bytes, images.host.digest); !ok) return ok;
+
+    auto client = install_checked_image(client_folder / client_module_name, images.client.bytes,
+                                        images.client.digest, lister);
+    if (!client) return fail(client.error());
+    auto host = install_checked_image(mods_folder / host_module_name, images.host.bytes, images.host.digest, lister);
+    if (!host) return fail(host.error());
+
+    const bool in_place = !*client && !*host;
+    say(std::string("Kalv ") + (in_place ? "already in place" : "installed") + ": " + path_text(client_folder));
+    return {};
+}
+
+Result<std::vector<fs::path>> set_old_copies_aside(const std::vector<fs::path>& mods_folders,
+                                                   const fs::path& mods_folder, const fs::path& installed_client,
+                                                   const ProcessLister& lister) {
+    std::vector<fs::path> walked = mods_folders;
+    walked.push_back(mods_folder);
+
+    std::vector<std::string> seen;
+    std::vector<fs::path> candidates;
+    for (const fs::path& folder : walked) {
+        std::string key = folder_key(folder);
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+        seen.push_back(std::move(key));
+        for (const char* name : {"kalv.dll", "tovy.dll", "tovy_host.dll"}) candidates.push_back(folder / name);
+    }
+    candidates.push_back(mods_folder / "tovy" / "tovy.dll");
+
+    std::erase_if(candidates, [&](const fs::path& candidate) {
+        return !platform::is_file(candidate) || is_installed_module(candidate, installed_client);
+    });
+    if (candidates.empty()) return candidates;
+
+    if (auto ok = refuse_if_game_running(lister, {"El juego se ha abierto mientras tanto. Ciérralo y vuelve a probar.",
+                                                  "The game started meanwhile. Close it and try again."});
+        !ok)
+        return fail(ok.error());
+
+    for (const fs::path& candidate : candidates) {
+        auto moved = platform::rename_noreplace(candidate, backup_path_for(candidate));
+        std::error_code error;
+        if (!moved) {
+            error = moved.error();
+            // An older set-aside copy already holds the name: it stays, and
+            // this copy goes.
+            if (platform::is_already_there(error)) {
+                error.clear();
+                fs::remove(candidate, error);
+            }
+        }
+        if (error) {
+            const std::string where = path_text(candidate), why = platform::describe(error);
+            return fail(pick_text("No se pudo apartar " + where + " (¿está el juego abierto?): " + why +
+                                      ". Cierra el juego y vuelve a probar.",
+                                  "Could not set " + where + " aside (is the game open?): " + why +
+                                      ". Close the game and try again."));
+        }
+        say("Set aside, so it is not loaded twice: " + path_text(candidate));
+    }
+    return candidates;
+}
+
+}  // namespace kalv
