@@ -3,7 +3,9 @@
 // The record of a set-aside folder is the only thing that maps a renamed
 // file back to its own name, so it is read in three states: missing (no
 // entries), read, or unreadable. Only the first two allow rewriting it,
-// cleaning the folder up or dropping the folder from the list.
+// cleaning the folder up or dropping the folder from the list. The folder
+// list is treated the same way: one that cannot be read is never rewritten,
+// since the folders it names may hold mods set aside earlier.
 #include "main/mods_aside.hpp"
 
 #include <algorithm>
