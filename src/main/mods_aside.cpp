@@ -3,11 +3,14 @@
 // The record of a set-aside folder is the only thing that maps a renamed
 // file back to its own name, so it is read in three states: missing (no
 // entries), read, or unreadable. Only the first two allow rewriting it,
-// cleaning the folder up or dropping the folder from the list.
+// cleaning the folder up or dropping the folder from the list. The folder
+// list is treated the same way: one that cannot be read is never rewritten,
+// since the folders it names may hold mods set aside earlier.
 #include "main/mods_aside.hpp"
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
 #include "details/details.hpp"
 #include "main/json_file.hpp"
@@ -35,8 +38,8 @@ fs::path path_from_text(std::string_view text) {
 
 // A whole text file: none when it does not exist; an error (the reason
 // alone) when it exists but cannot be read or is not UTF-8.
-Result<std::optional<std::string>> read_text_file(const fs::path& path) {
-    auto bytes = platform::read_file_limited(path, aside_text_cap);
+Result<std::optional<std::string>> read_text_file(const AsideFileOps& ops, const fs::path& path) {
+    auto bytes = ops.read(path, aside_text_cap);
     if (!bytes) {
         if (platform::is_not_found(bytes.error())) return std::optional<std::string>();
         return fail(platform::describe(bytes.error()));
@@ -45,33 +48,48 @@ Result<std::optional<std::string>> read_text_file(const fs::path& path) {
     return std::optional<std::string>(std::move(*bytes));
 }
 
-Result<std::vector<AsideEntry>> read_record(const fs::path& aside_folder) {
-    auto text = read_text_file(aside_folder / aside_record_name);
+Result<std::vector<AsideEntry>> read_record(const AsideFileOps& ops, const fs::path& aside_folder) {
+    auto text = read_text_file(ops, aside_folder / aside_record_name);
     if (!text) return fail(text.error());
     if (!*text) return std::vector<AsideEntry>();
     return parse_aside_record(**text);
 }
 
-Result<std::vector<fs::path>> read_folder_list(const fs::path& data_folder) {
-    auto text = read_text_file(data_folder / aside_folder_list_name);
+Result<std::vector<fs::path>> read_folder_list(const AsideFileOps& ops, const fs::path& data_folder) {
+    auto text = read_text_file(ops, data_folder / aside_folder_list_name);
     if (!text) return fail(text.error());
     if (!*text) return std::vector<fs::path>();
     return parse_folder_list(**text);
 }
 
-Result<void> write_text(const fs::path& path, std::string_view bytes) {
-    auto written = platform::write_file_replacing(path, bytes);
+Result<void> write_text(const AsideFileOps& ops, const fs::path& path, std::string_view bytes) {
+    auto written = ops.write(path, bytes);
     if (!written) return fail(written.error());
     return {};
 }
 
-Result<void> write_folder_list(const fs::path& data_folder, const std::vector<fs::path>& folders) {
+std::string folder_list_text(const std::vector<fs::path>& folders) {
+    std::string text;
+    for (const fs::path& folder : folders) text += path_text(folder) + "\n";
+    return text;
+}
+
+Result<void> write_folder_list(const AsideFileOps& ops, const fs::path& data_folder, const std::vector<fs::path>& folders) {
     std::error_code ec;
     fs::create_directories(data_folder, ec);
     if (ec) return fail(platform::describe(ec));
-    std::string text;
-    for (const fs::path& folder : folders) text += path_text(folder) + "\n";
-    return write_text(data_folder / aside_folder_list_name, text);
+    return write_text(ops, data_folder / aside_folder_list_name, folder_list_text(folders));
+}
+
+// Whether the folder reads back from the folder list as the same path: a
+// path that is not UTF-8, not absolute, holds a line break or begins or
+// ends with white space would come back as another folder (or none), and
+// the mods set aside in it would be forgotten.
+bool is_listable_folder(const fs::path& folder) {
+    const std::string line = path_text(folder);
+    if (line.find_first_of("\r\n") != std::string::npos) return false;
+    const std::vector<fs::path> back = parse_folder_list(line + "\n");
+    return back.size() == 1 && back.front() == folder;
 }
 
 // Path equality component by component; a trailing separator does not make
@@ -83,6 +101,12 @@ bool same_components(fs::path a, fs::path b) {
 }
 
 fs::path aside_folder_of(const fs::path& mods_folder) { return mods_folder / aside_folder_name; }
+
+// The set-aside folder's own files: a mod never takes their name there, and
+// a record entry naming one of them is no mod to bring back.
+bool is_own_file_name(std::string_view name) {
+    return text::equals_ascii_ci(name, aside_record_name) || text::equals_ascii_ci(name, aside_note_name);
+}
 
 enum class Presence { absent, regular_file, other, unknown };
 
@@ -96,12 +120,12 @@ Presence presence_at(const fs::path& path, std::error_code& error) {
     return status.type() == fs::file_type::regular ? Presence::regular_file : Presence::other;
 }
 
-// With a record that reads as empty (or is missing), the set-aside folder
-// has nothing the launcher still owes the player: its own two files go, and
-// the folder too when nothing else is in it. A record that cannot be read
-// leaves everything as it is.
-void clean_up(const fs::path& aside_folder) {
-    auto entries = read_record(aside_folder);
+// With a record that was read and has no entry (or is missing), the
+// set-aside folder has nothing the launcher still owes the player: its own
+// two files go, and the folder too when nothing else is in it. A record
+// that cannot be read leaves everything as it is.
+void clean_up(const AsideFileOps& ops, const fs::path& aside_folder) {
+    auto entries = read_record(ops, aside_folder);
     if (!entries || !entries->empty()) return;
     std::error_code ignored;
     fs::remove(aside_folder / aside_record_name, ignored);
@@ -109,17 +133,18 @@ void clean_up(const fs::path& aside_folder) {
     fs::remove(aside_folder, ignored);  // only when empty
 }
 
-// Keeps the listed folders whose record has an entry or cannot be read.
-Result<void> prune_folder_list(const fs::path& data_folder) {
-    auto folders = read_folder_list(data_folder);
+// Keeps the listed folders whose record has an entry or cannot be read; a
+// folder list that cannot be read is not touched.
+Result<void> prune_folder_list(const AsideFileOps& ops, const fs::path& data_folder) {
+    auto folders = read_folder_list(ops, data_folder);
     if (!folders) return fail(folders.error());
     std::vector<fs::path> kept;
     for (const fs::path& folder : *folders) {
-        auto entries = read_record(aside_folder_of(folder));
+        auto entries = read_record(ops, aside_folder_of(folder));
         if (!entries || !entries->empty()) kept.push_back(folder);
     }
     if (kept.size() == folders->size()) return {};
-    if (!kept.empty()) return write_folder_list(data_folder, kept);
+    if (!kept.empty()) return write_folder_list(ops, data_folder, kept);
     std::error_code ec;
     fs::remove(data_folder / aside_folder_list_name, ec);
     if (ec) return fail(platform::describe(ec));
@@ -242,7 +267,7 @@ std::vector<fs::path> foreign_mods_in(const std::vector<fs::path>& folders) {
     return found;
 }
 
-AsideResult set_mods_aside(const std::vector<fs::path>& files, const fs::path& data_folder) {
+AsideResult set_mods_aside(const std::vector<fs::path>& files, const fs::path& data_folder, const AsideFileOps& ops) {
     AsideResult result;
     for (const fs::path& file : files) {
         const fs::path mods_folder = file.parent_path();
@@ -252,13 +277,17 @@ AsideResult set_mods_aside(const std::vector<fs::path>& files, const fs::path& d
         const fs::path aside_folder = aside_folder_of(mods_folder);
         auto report = [&](std::string reason) {
             result.failed.emplace_back(own, std::move(reason));
-            clean_up(aside_folder);
+            clean_up(ops, aside_folder);
         };
 
-        // A name the record cannot hold faithfully would leave the file
-        // aside with no way back to its name.
+        // A name or folder the launcher's files cannot hold faithfully would
+        // leave the file aside with no way back to where it was.
         if (!is_recordable_name(own) || path_from_text(own) != file_name) {
             report(pick_text("su nombre no se puede anotar", "its name cannot be recorded"));
+            continue;
+        }
+        if (!is_listable_folder(mods_folder)) {
+            report(pick_text("la ruta de su carpeta no se puede anotar", "the path of its folder cannot be recorded"));
             continue;
         }
 
@@ -269,7 +298,9 @@ AsideResult set_mods_aside(const std::vector<fs::path>& files, const fs::path& d
             continue;
         }
 
-        auto listed = read_folder_list(data_folder);
+        // A folder list that cannot be read is not rewritten: the folders
+        // it names may still hold mods set aside earlier.
+        auto listed = read_folder_list(ops, data_folder);
         if (!listed) {
             report(path_text(data_folder / aside_folder_list_name) + ": " + listed.error());
             continue;
@@ -278,21 +309,24 @@ AsideResult set_mods_aside(const std::vector<fs::path>& files, const fs::path& d
                                        [&](const fs::path& folder) { return same_components(folder, mods_folder); });
         if (!known) {
             listed->push_back(mods_folder);
-            if (auto written = write_folder_list(data_folder, *listed); !written) {
+            if (auto written = write_folder_list(ops, data_folder, *listed); !written) {
                 report(written.error());
                 continue;
             }
         }
 
-        auto entries = read_record(aside_folder);
+        // Nor is a record that cannot be read: it may be the only place
+        // that knows the own name of a renamed mod.
+        auto entries = read_record(ops, aside_folder);
         if (!entries) {
             report(path_text(aside_folder / aside_record_name) + ": " + entries.error());
             continue;
         }
 
+        std::unordered_set<std::string> recorded;
+        for (const auto& entry : *entries) recorded.insert(text::ascii_lower(entry.aside));
         auto aside = free_aside_name(own, [&](std::string_view name) {
-            for (const auto& entry : *entries)
-                if (text::equals_ascii_ci(entry.aside, name)) return true;
+            if (is_own_file_name(name) || recorded.contains(text::ascii_lower(name))) return true;
             std::error_code error;
             // A name that cannot be looked at counts as taken.
             return presence_at(aside_folder / path_from_text(name), error) != Presence::absent;
@@ -305,41 +339,43 @@ AsideResult set_mods_aside(const std::vector<fs::path>& files, const fs::path& d
 
         // The record comes first: a file is never aside without it.
         entries->push_back({*aside, own});
-        if (auto written = write_text(aside_folder / aside_record_name, aside_record_text(*entries)); !written) {
+        if (auto written = write_text(ops, aside_folder / aside_record_name, aside_record_text(*entries)); !written) {
             report(written.error());
             continue;
         }
 
-        auto moved = platform::rename_noreplace(file, aside_folder / path_from_text(*aside));
+        auto moved = ops.move(file, aside_folder / path_from_text(*aside));
         if (!moved) {
             entries->pop_back();
-            (void)write_text(aside_folder / aside_record_name, aside_record_text(*entries));
+            (void)write_text(ops, aside_folder / aside_record_name, aside_record_text(*entries));
             report(move_failure_reason(moved.error()));
             continue;
         }
-        (void)write_text(aside_folder / aside_note_name, aside_note_text);
+        (void)write_text(ops, aside_folder / aside_note_name, aside_note_text);
         result.moved.push_back(own);
     }
-    (void)prune_folder_list(data_folder);
+    (void)prune_folder_list(ops, data_folder);
     return result;
 }
 
-AsideResult bring_mods_back(const fs::path& data_folder) {
+AsideResult bring_mods_back(const fs::path& data_folder, const AsideFileOps& ops) {
     AsideResult result;
-    auto folders = read_folder_list(data_folder);
+    auto folders = read_folder_list(ops, data_folder);
     if (!folders) {
         result.failed.emplace_back(path_text(data_folder / aside_folder_list_name), folders.error());
         return result;
     }
     for (const fs::path& mods_folder : *folders) {
         const fs::path aside_folder = aside_folder_of(mods_folder);
-        auto entries = read_record(aside_folder);
+        auto entries = read_record(ops, aside_folder);
         if (!entries) {
             result.failed.emplace_back(path_text(aside_folder / aside_record_name), entries.error());
             continue;
         }
         std::vector<AsideEntry> kept;
         for (const AsideEntry& entry : *entries) {
+            // The record and the note are never a set-aside mod.
+            if (is_own_file_name(entry.aside)) continue;
             const fs::path from = aside_folder / path_from_text(entry.aside);
             const fs::path to = mods_folder / path_from_text(entry.own);
             std::error_code error;
@@ -359,7 +395,7 @@ AsideResult bring_mods_back(const fs::path& data_folder) {
                 kept.push_back(entry);
                 continue;
             }
-            auto moved = platform::rename_noreplace(from, to);
+            auto moved = ops.move(from, to);
             if (!moved) {
                 result.failed.emplace_back(entry.own, platform::is_already_there(moved.error())
                                                           ? name_taken_text(entry.own)
@@ -370,19 +406,19 @@ AsideResult bring_mods_back(const fs::path& data_folder) {
             result.moved.push_back(entry.own);
         }
         if (platform::is_folder(aside_folder)) {
-            (void)write_text(aside_folder / aside_record_name, aside_record_text(kept));
-            clean_up(aside_folder);
+            (void)write_text(ops, aside_folder / aside_record_name, aside_record_text(kept));
+            clean_up(ops, aside_folder);
         }
     }
-    (void)prune_folder_list(data_folder);
+    (void)prune_folder_list(ops, data_folder);
     return result;
 }
 
-bool mods_are_aside(const fs::path& data_folder) {
-    auto folders = read_folder_list(data_folder);
+bool mods_are_aside(const fs::path& data_folder, const AsideFileOps& ops) {
+    auto folders = read_folder_list(ops, data_folder);
     if (!folders) return true;
     for (const fs::path& folder : *folders) {
-        auto entries = read_record(aside_folder_of(folder));
+        auto entries = read_record(ops, aside_folder_of(folder));
         if (!entries || !entries->empty()) return true;
     }
     return false;

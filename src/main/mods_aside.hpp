@@ -15,6 +15,8 @@
 // window's. No lock is taken.
 #pragma once
 
+#include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,6 +25,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include "platform/files.hpp"
 
 namespace kalv {
 
@@ -57,6 +61,18 @@ struct AsideEntry {
     bool operator==(const AsideEntry&) const = default;
 };
 
+// The file operations a set-aside or a bring-back goes through: reading a
+// record or the folder list, writing one of the launcher's files, and the
+// move that never replaces. Tests swap them to make one of them fail.
+struct AsideFileOps {
+    std::function<platform::IoResult<std::string>(const std::filesystem::path&, std::uint64_t)> read =
+        platform::read_file_limited;
+    std::function<std::expected<void, std::string>(const std::filesystem::path&, std::string_view)> write =
+        platform::write_file_replacing;
+    std::function<platform::IoResult<void>(const std::filesystem::path&, const std::filesystem::path&)> move =
+        platform::rename_noreplace;
+};
+
 // The regular files (not links, not folders) directly in the folders whose
 // UTF-8 names end with ".dll" or ".asi" (ASCII case ignored) and are not
 // "mirn_freemode.dll" or one of this product's modules. Folders equal by
@@ -65,18 +81,23 @@ struct AsideEntry {
 std::vector<std::filesystem::path> foreign_mods_in(const std::vector<std::filesystem::path>& folders);
 
 // Moves each file into the set-aside folder beside it, recording it first
-// and listing its mods folder in data_folder/mods-apartados.txt.
-AsideResult set_mods_aside(const std::vector<std::filesystem::path>& files, const std::filesystem::path& data_folder);
+// and listing its mods folder in data_folder/mods-apartados.txt. A file is
+// refused (and stays) when its name or its folder's path would not read back
+// the same from those files, when the record or the folder list cannot be
+// read, or when no free aside name is left.
+AsideResult set_mods_aside(const std::vector<std::filesystem::path>& files, const std::filesystem::path& data_folder,
+                           const AsideFileOps& ops = {});
 
 // Moves every recorded file of every listed folder back under its own name,
 // unless that name is taken in the mods folder (the file then stays aside
 // with its record and is reported). Empty set-aside folders are removed and
-// the folder list pruned.
-AsideResult bring_mods_back(const std::filesystem::path& data_folder);
+// the folder list pruned. A folder whose record cannot be read is left as it
+// is and reported under the record's path.
+AsideResult bring_mods_back(const std::filesystem::path& data_folder, const AsideFileOps& ops = {});
 
 // Whether a listed folder's record has an entry, or a record or the folder
 // list exists but cannot be read (mods may be aside).
-bool mods_are_aside(const std::filesystem::path& data_folder);
+bool mods_are_aside(const std::filesystem::path& data_folder, const AsideFileOps& ops = {});
 
 // Brings the mods back when dropped while armed, and says "The join did not
 // start: put back {names}". Made armed; a successful launch disarms it.
