@@ -55,7 +55,11 @@ private:
 
 Result<void> decode_port(const json::Value& v, std::uint16_t& out) {
     std::uint64_t n = 0;
-    if (auto r = json::decode(v, n); !r) return fail("invalid type: " + json::describe(v) + ", expected u16");
+    if (auto r = json::decode(v, n); !r) {
+        std::string text = std::move(r.error());
+        if (text.ends_with("u64")) text.replace(text.size() - 3, 3, "u16");
+        return fail(std::move(text));
+    }
     if (n > 0xFFFF) return fail("invalid value: " + json::describe(v) + ", expected u16");
     out = static_cast<std::uint16_t>(n);
     return {};
