@@ -88,7 +88,7 @@ TestCert::TestCert(KeyKind kind, std::string_view common_name) : keys_(std::make
           "usage");
     check(gnutls_x509_crt_set_key_purpose_oid(crt, GNUTLS_KP_TLS_WWW_SERVER, 0), "purpose");
     check(gnutls_x509_crt_set_key(crt, keys_->x509), "set key");
-    check(gnutls_x509_crt_privkey_sign(crt, crt, keys_->priv, GNUTLS_DIG_SHA256, 0), "self-sign");
+    check(gnutls_x509_crt_privkey_sign(crt, crt, keys_->priv, kind == KeyKind::ed25519 ? GNUTLS_DIG_UNKNOWN : GNUTLS_DIG_SHA256, 0), "self-sign");
 
     gnutls_datum_t out;
     check(gnutls_x509_crt_export2(crt, GNUTLS_X509_FMT_DER, &out), "export der");
