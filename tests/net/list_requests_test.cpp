@@ -152,9 +152,12 @@ TEST(ListTransport, HttpsChecksTheCertificate) {
     auto trusted = list_get(peer.base(), "languages");
     ASSERT_TRUE(trusted.has_value()) << trusted.error().display();
     EXPECT_EQ(trusted->body, "{\"ok\":true}");
-    // The same root does not make another name acceptable.
-    auto by_other_name = list_get("https://127.0.0.2:" + std::to_string(peer.port()), "languages");
-    EXPECT_FALSE(by_other_name.has_value());
+    // Trusting one root does not make another certificate acceptable.
+    test::TestCert stranger(test::KeyKind::p384);
+    FakeList other(FakeList::script({{200, "{}"}}), FakeList::Tls{stranger.pem(), stranger.key_pem()});
+    auto refused = list_get(other.base(), "languages");
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_TRUE(refused.error().display().starts_with("the list: ")) << refused.error().display();
 }
 
 TEST(RefusedAnswer, TextOfTheStatusAndMessage) {

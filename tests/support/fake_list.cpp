@@ -149,7 +149,10 @@ FakeList::FakeList(Handler handler, std::optional<Tls> tls) : handler_(std::move
                             static_cast<unsigned>(tls_->cert_pem.size())};
         gnutls_datum_t key{reinterpret_cast<unsigned char*>(tls_->key_pem.data()),
                            static_cast<unsigned>(tls_->key_pem.size())};
-        if (gnutls_certificate_set_x509_key_mem(creds, &cert, &key, GNUTLS_X509_FMT_PEM) < 0) std::abort();
+        if (int rc = gnutls_certificate_set_x509_key_mem(creds, &cert, &key, GNUTLS_X509_FMT_PEM); rc < 0) {
+            std::fprintf(stderr, "fake list: the certificate and key are refused: %s\n", gnutls_strerror(rc));
+            std::abort();
+        }
         credentials_ = creds;
     }
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
