@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -65,6 +66,10 @@ public:
         std::lock_guard lock(mutex_);
         return repaints_;
     }
+    bool wait_repaints(int n) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 20s, [&] { return repaints_ >= n; });
+    }
     bool wait_offered(int n) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, 20s, [&] { return offered_ >= n; });
@@ -105,6 +110,8 @@ protected:
     ScopedEnv local{"LOCALAPPDATA", (dir / "local").string()};
     ScopedEnv user{"USERNAME", "tester"};
     std::filesystem::path app = dir / "local" / "Kalv";
+    // Declared before the thread: it outlives the listener that feeds it.
+    Inbox inbox;
     std::function<void()> stop;
     std::thread thread;
 };
@@ -112,7 +119,6 @@ protected:
 TEST_F(HandOver, ASecondStartHandsItsLinkToTheListener) {
     auto server = platform::PipeServer::create(link_pipe_name());
     ASSERT_TRUE(server) << server.error().message();
-    Inbox inbox;
     serve(*server, inbox.sink());
 
     EXPECT_TRUE(hand_over(hand_over_message("abcdef")));
@@ -134,7 +140,6 @@ TEST_F(HandOver, ASecondProcessEndsAfterHandingOverAndTheFirstOpensTheLink) {
     ASSERT_TRUE(first.lock);
     auto server = platform::PipeServer::create(link_pipe_name());
     ASSERT_TRUE(server);
-    Inbox inbox;
     serve(*server, inbox.sink());
 
     pid_t pid = ::fork();
@@ -193,7 +198,6 @@ TEST_F(HandOver, ABusyWindowIsWaitedForThreeTimes) {
 TEST_F(HandOver, BadMessagesAreLoggedAndTheNextClientIsStillServed) {
     auto server = platform::PipeServer::create(link_pipe_name());
     ASSERT_TRUE(server);
-    Inbox inbox;
     serve(*server, inbox.sink(), 300ms);
     auto send = [&](const std::string& bytes) {
         auto c = platform::open_pipe(link_pipe_name(), 2000ms);
@@ -215,6 +219,9 @@ TEST_F(HandOver, BadMessagesAreLoggedAndTheNextClientIsStillServed) {
     }
     EXPECT_EQ(log_lines(),
               std::vector<std::string>(7, "links: ignored a message on the pipe that was not a link"));
+    EXPECT_TRUE(inbox.wait_repaints(1));
+    stop();
+    thread.join();
     EXPECT_EQ(inbox.repaints(), 1);
 }
 
@@ -225,10 +232,31 @@ std::optional<platform::PipeServer> open_server(std::string_view name) {
     return std::optional<platform::PipeServer>(std::move(*made));
 }
 
+TEST_F(HandOver, TheStartedListenerServesThisUsersPipeOnItsOwnThread) {
+    // The thread is detached: what it uses must live as long as it does. The
+    // window takes one message and is then gone, which ends the thread.
+    auto received = std::make_shared<Inbox>();
+    auto taken = std::make_shared<std::atomic<int>>(0);
+    LinkSink once{[received, taken](LinkMessage m) {
+                      received->sink().send(std::move(m));
+                      return ++*taken < 1;
+                  },
+                  {}};
+    start_link_listener(once, app);
+    // The pipe is made on the listener's thread: try until it is there.
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    bool handed = false;
+    while (!handed && std::chrono::steady_clock::now() < deadline) {
+        handed = hand_over("open abcdef\n");
+        if (!handed) std::this_thread::yield();
+    }
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(received->next(), LinkMessage(Open{"abcdef"}));
+}
+
 TEST_F(HandOver, TheListenerEndsWhenTheWindowIsGoneAndFreesThePipe) {
     auto server = open_server(link_pipe_name());
     ASSERT_TRUE(server);
-    Inbox inbox;
     std::thread listener([&] { serve_links(*server, inbox.sink(false), app); });
     EXPECT_TRUE(hand_over("focus\n"));
     listener.join();  // ends by itself
