@@ -248,7 +248,7 @@ Result<RunnerSetup> detect_runners(Profile profile, const LauncherSettings& sett
     if (*kind == RunnerKind::pelta && setup.details.launcher) {
         setup.launch_method =
             pelta_version_0_8_or_later(setup.details) ? LaunchMethod::start_play : LaunchMethod::open_launcher;
-        setup.start_program = *program;
+        setup.start_program = *setup.details.launcher;
     } else if (*kind == RunnerKind::mirn_no_mods || *kind == RunnerKind::wemo) {
         setup.launch_method = LaunchMethod::own_launcher;
     } else if (*kind == RunnerKind::mirn && !consoles.empty()) {
