@@ -46,12 +46,6 @@ std::string mask_user_folders(std::string_view text, const EnvLookup& lookup) {
     return out;
 }
 
-std::uint64_t unix_seconds_now() {
-    auto since = std::chrono::system_clock::now().time_since_epoch();
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since).count();
-    return seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds);
-}
-
 void write_update_log(const std::filesystem::path& folder, std::string_view text) {
     const std::filesystem::path file = folder / update_log_name;
     std::error_code ec;

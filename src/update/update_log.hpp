@@ -5,6 +5,8 @@
 // caller: every file error is ignored.
 #pragma once
 
+#include "util/unix_time.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,9 +21,6 @@ inline constexpr std::string_view update_log_name = "actualizar.log";
 inline constexpr std::uint64_t update_log_limit = 65536;
 
 void write_update_log(const std::filesystem::path& folder, std::string_view text);
-
-// The current Unix time in whole seconds; 0 when the clock is before 1970.
-std::uint64_t unix_seconds_now();
 
 // The masking rule, over any variable lookup: LOCALAPPDATA, APPDATA and
 // USERPROFILE in that order (value without trailing "\" and "/"), then

@@ -76,10 +76,4 @@ std::string random_hex(std::size_t n) {
     return hex_lower(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-std::uint64_t unix_seconds_now() {
-    auto since = std::chrono::system_clock::now().time_since_epoch();
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since).count();
-    return seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds);
-}
-
 }  // namespace kalv

@@ -5,6 +5,8 @@
 // work rounds are in rounds.hpp.
 #pragma once
 
+#include "util/unix_time.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -60,8 +62,5 @@ std::string report_text(std::string_view text);
 // n bytes of the system's random source as 2n hex digits; empty when the
 // source fails.
 std::string random_hex(std::size_t n);
-
-// Whole seconds since 1970 by the PC clock, 0 when it reads earlier.
-std::uint64_t unix_seconds_now();
 
 }  // namespace kalv
