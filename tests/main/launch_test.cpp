@@ -77,6 +77,18 @@ struct Tree {
         testing::internal::CaptureStdout();
         auto report = launch_game(setup, mode, line, options, services());
         said = testing::internal::GetCapturedStdout();
+        // PELTA's programs keep the launcher's own standard output, so the
+        // stand-in's echo may land in the capture before or after it ends.
+        std::string kept;
+        std::size_t at = 0;
+        while (at < said.size()) {
+            std::size_t end = said.find('\n', at);
+            end = end == std::string::npos ? said.size() : end + 1;
+            std::string_view line(said.data() + at, end - at);
+            if (!line.starts_with("pelta-launcher.exe out:")) kept.append(line);
+            at = end;
+        }
+        said = std::move(kept);
         return report;
     }
     std::string said;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dialogs.hpp"
+#include "platform/posix/spawn_handles.hpp"
 
 extern char** environ;
 
@@ -20,24 +21,10 @@ namespace kalv::platform {
 
 namespace {
 
+using posix::SpawnActions;
+
 // More than any folder path; the rest of a longer answer is read and dropped.
 constexpr std::size_t answer_cap = 64 * 1024;
-
-class SpawnActions {
-public:
-    SpawnActions() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
-    ~SpawnActions() {
-        if (ok_) posix_spawn_file_actions_destroy(&actions_);
-    }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-    bool ok() const { return ok_; }
-    posix_spawn_file_actions_t* get() { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_;
-    bool ok_ = false;
-};
 
 void close_fd(int& fd) {
     if (fd >= 0) ::close(fd);

@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "platform/process_start.hpp"
+#include "platform/posix/spawn_handles.hpp"
 
 extern char** environ;
 
@@ -33,41 +34,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using posix::SpawnActions;
+using posix::SpawnAttributes;
+
 std::error_code errno_code(int value) { return {value, std::generic_category()}; }
 
 std::string_view name_of(std::string_view entry) { return entry.substr(0, entry.find('=')); }
-
-class SpawnActions {
-public:
-    SpawnActions() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
-    ~SpawnActions() {
-        if (ok_) posix_spawn_file_actions_destroy(&actions_);
-    }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-    bool ok() const { return ok_; }
-    posix_spawn_file_actions_t* get() { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_;
-    bool ok_ = false;
-};
-
-class SpawnAttributes {
-public:
-    SpawnAttributes() { ok_ = posix_spawnattr_init(&attributes_) == 0; }
-    ~SpawnAttributes() {
-        if (ok_) posix_spawnattr_destroy(&attributes_);
-    }
-    SpawnAttributes(const SpawnAttributes&) = delete;
-    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-    bool ok() const { return ok_; }
-    posix_spawnattr_t* get() { return &attributes_; }
-
-private:
-    posix_spawnattr_t attributes_;
-    bool ok_ = false;
-};
 
 bool has_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
