@@ -37,8 +37,12 @@ struct ListFree {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
-// A proxy is never asked for a loopback address; the user's own exceptions
-// still hold.
+std::string too_large(std::uint64_t cap) {
+    return "the answer is larger than " + std::to_string(cap) + " bytes";
+}
+
+}  // namespace
+
 std::string no_proxy_hosts() {
     std::string hosts;
     for (const char* name : {"no_proxy", "NO_PROXY"}) {
@@ -51,12 +55,6 @@ std::string no_proxy_hosts() {
     if (!hosts.empty()) hosts += ",";
     return hosts + "localhost,127.0.0.0/8,::1";
 }
-
-std::string too_large(std::uint64_t cap) {
-    return "the answer is larger than " + std::to_string(cap) + " bytes";
-}
-
-}  // namespace
 
 void global_init() {
     static std::once_flag once;

@@ -22,6 +22,10 @@ namespace kalv::http {
 // anything), so a forgotten call is harmless as long as threads come later.
 void global_init();
 
+// The hosts no proxy is asked for: the user's own no_proxy list with
+// loopback added, so a local peer is always reached directly.
+std::string no_proxy_hosts();
+
 enum class Method { get, post };
 
 struct Request {

@@ -12,6 +12,7 @@
 
 #include "update/manifest.hpp"
 #include "update/source.hpp"
+#include "net/http.hpp"
 
 namespace kalv {
 
@@ -21,26 +22,6 @@ using Clock = std::chrono::steady_clock;
 
 // The pending buffer is paused above this many bytes.
 constexpr std::size_t pending_limit = 262144;
-
-void curl_global_once() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// A proxy is never asked for a loopback address; the user's own exceptions
-// still hold.
-std::string no_proxy_hosts() {
-    std::string hosts;
-    for (const char* name : {"no_proxy", "NO_PROXY"}) {
-        if (const char* v = std::getenv(name); v && *v) {
-            hosts = v;
-            break;
-        }
-    }
-    if (hosts == "*") return hosts;
-    if (!hosts.empty()) hosts += ",";
-    return hosts + "localhost,127.0.0.0/8,::1";
-}
 
 }  // namespace
 
@@ -155,7 +136,7 @@ Result<std::size_t> UpdateAnswer::read(char* buffer, std::size_t n) {
 }
 
 Result<UpdateAnswer> update_get(std::string_view url, const UpdateHttpLimits& limits, const UpdateTrust& trust) {
-    curl_global_once();
+    http::global_init();
     UpdateAnswer answer;
     answer.state_ = std::make_unique<UpdateAnswer::State>();
     UpdateAnswer::State& s = *answer.state_;
@@ -163,7 +144,7 @@ Result<UpdateAnswer> update_get(std::string_view url, const UpdateHttpLimits& li
     s.easy = curl_easy_init();
     s.multi = curl_multi_init();
     if (!s.easy || !s.multi) return fail("the HTTP client could not start");
-    s.no_proxy = no_proxy_hosts();
+    s.no_proxy = http::no_proxy_hosts();
     const std::string address(url);
     const std::string agent(update_user_agent);
     CURL* e = s.easy;

@@ -140,15 +140,28 @@ TEST_F(HandOver, ASecondProcessEndsAfterHandingOverAndTheFirstOpensTheLink) {
     ASSERT_TRUE(first.lock);
     auto server = platform::PipeServer::create(link_pipe_name());
     ASSERT_TRUE(server);
-    serve(*server, inbox.sink());
 
+    // Fork while this process has one thread only: a child forked beside a
+    // running listener could inherit a lock held by it and hang. The
+    // listening socket already queues the child's connection.
     pid_t pid = ::fork();
     if (pid == 0) {
         WindowStart second = start_single_window("kalv://join/ABCDEF", app);
         ::_exit(second.handed_over && !second.lock ? 0 : 1);
     }
+    ASSERT_GT(pid, 0);
+    serve(*server, inbox.sink());
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    pid_t waited = 0;
+    while ((waited = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    if (waited == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        FAIL() << "the second start did not end";
+    }
+    ASSERT_EQ(waited, pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(inbox.next(), LinkMessage(Open{"abcdef"}));
 }
