@@ -12,16 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "details/rows.hpp"
+#include "gui/instant.hpp"
+#include "gui/launch_state.hpp"
+#include "gui/lista/join_progress.hpp"
+#include "gui/lista/report_form.hpp"
 #include "gui/screen.hpp"
 #include "gui/server_status.hpp"
+#include "main/mods_aside.hpp"
 #include "main/profile.hpp"
 #include "server_list/pasted.hpp"
 #include "server_list/records.hpp"
 #include "util/result.hpp"
 
 namespace kalv {
-
-using Instant = std::chrono::steady_clock::time_point;
 
 // What the search box holds: search words, a code, a code being typed or a
 // server line.
@@ -53,9 +57,20 @@ struct AppState {
     std::uint8_t sort_column = 0;                // 0 name, 1 latency, 2 players
     bool sort_descending = false;
     std::map<std::string, StatusEntry> status_answers;  // by address
+    std::optional<ReportForm> report_form;           // the report being written
+    std::optional<JoinProgress> join;                 // the join in progress
+    std::optional<AsideResult> aside_note;            // mods set aside by the last launch
+
+    // Runners and launch.
+    std::vector<RunnerRow> runners;           // detected runners
+    std::optional<std::size_t> selected_runner;  // index into runners
+    LaunchState launch_state;
 
     // Player and settings.
     Profile profile;  // app.json; its `servers` are the saved servers
+
+    // Demo.
+    bool frozen = false;  // fixture data and a still picture
 };
 
 }  // namespace kalv
