@@ -11,11 +11,14 @@
 
 #include "main/carried_images.hpp"
 #include "main/console_options.hpp"
+#include "main/data_folder.hpp"
 #include "main/json_file.hpp"
+#include "main/launch.hpp"
 #include "main/profile.hpp"
 #include "main/quendris.hpp"
 #include "main/runner_choice.hpp"
 #include "main/say.hpp"
+#include "main/state_files.hpp"
 #include "platform/console.hpp"
 #include "platform/env.hpp"
 #include "platform/files.hpp"
@@ -200,7 +203,22 @@ Result<void> run_console(const std::vector<std::string>& args) {
     describe_setup(*setup);
     if (options.check) return {};
 
-    return fail("Installing and starting the game is not available in this build yet.");
+    if (options.name) {
+        auto saved = save_player_name(mods_data_folder(setup->local_data), *options.name);
+        if (!saved) return fail(saved.error());
+    }
+    const LaunchMode mode = options.open_mods      ? LaunchMode::open_mods
+                            : options.install_only ? LaunchMode::install_only
+                                                   : LaunchMode::join_or_play;
+    auto report = launch_game(*setup, mode, options.join, LaunchOptions{});
+    if (!report) return fail(report.error());
+    if (report->launcher_open)
+        say("PELTA is open: press Play there.");
+    else if (report->started)
+        say("Runner started.");
+    else if (!options.open_mods)
+        say("Kalv is installed. Start the game from your usual launcher.");
+    return {};
 }
 
 }  // namespace kalv

@@ -59,13 +59,17 @@ bool exists_at_all(const fs::path& path) {
 }
 
 // Copies `from` into a temporary sibling of `to` and renames it to `to`.
-// On failure the temporary folder is removed; `to` is never touched.
-Result<void> copy_into_place(const fs::path& from, const fs::path& to, const FolderRename& rename) {
+// On failure the temporary folder is removed (only it: it was made by this
+// call), and `to` is never touched, so a partial copy that cannot be removed
+// is never taken for the new folder.
+Result<void> copy_into_place(const fs::path& from, const fs::path& to) {
     auto temporary = make_temporary_sibling(to);
     if (!temporary) return fail(temporary.error());
     auto copied = copy_folder_tree(from, *temporary);
     if (copied) {
-        if (std::error_code ec = rename(*temporary, to); ec) copied = fail(platform::describe(ec));
+        // Replaces `to` only when it is an empty folder; a filled one makes
+        // the rename fail and stays as it is.
+        if (std::error_code ec = plain_rename(*temporary, to); ec) copied = fail(platform::describe(ec));
     }
     if (!copied) {
         std::error_code ignored;
@@ -140,7 +144,7 @@ DataFolderChoice move_old_data_folder(const fs::path& parent, const FolderRename
 
     MoveOutcome outcome{MoveOutcome::Kind::moved, {}};
     if (std::error_code renamed = rename(old_folder, new_folder); renamed) {
-        auto copied = copy_into_place(old_folder, new_folder, rename);
+        auto copied = copy_into_place(old_folder, new_folder);
         if (!copied)
             return failed(old_folder, new_folder,
                           "rename: " + platform::describe(renamed) + "; copy: " + copied.error());

@@ -44,17 +44,25 @@ struct DataFolderChoice {
     MoveOutcome outcome;
 };
 
-// Renames a folder; an empty code on success. Injected by tests to make a
-// rename fail.
+// Renames a folder; an empty code on success. Injected by tests to make the
+// move's rename of the old folder fail (the copy's own rename of its
+// finished temporary folder is always the system's).
 using FolderRename = std::function<std::error_code(const std::filesystem::path& from,
                                                    const std::filesystem::path& to)>;
 
-// base / "mirn" / "mods-data" / "kalv", after moving an old "tovy" folder
-// there. A failed move leaves the old folder in use while the new one is
-// empty or missing; the next call tries again.
+// The data folder under `base` (the runner's local application data
+// folder, `RunnerSetup::local_data`): base / "mirn" / "mods-data" / "kalv",
+// after moving an old "tovy" folder there once. Never fails and never
+// blocks long: a failed move leaves the old folder in use while the new one
+// is empty or missing, and the next call tries again. The folder returned
+// need not exist yet (write_state_file creates it). Safe to call from any
+// thread and from several processes at once.
 std::filesystem::path mods_data_folder(const std::filesystem::path& base);
 
-// The move itself, in the "mods-data" folder `parent`.
+// The move itself, in the "mods-data" folder `parent`: the folder to use and
+// what happened. Calls that may move are serialised, within the process and
+// with other processes (a lock file in `parent`), and look again under the
+// lock, so a second caller finds the move done.
 DataFolderChoice move_old_data_folder(const std::filesystem::path& parent);
 DataFolderChoice move_old_data_folder(const std::filesystem::path& parent, const FolderRename& rename);
 

@@ -6,12 +6,16 @@
 
 #include "link/link_text.hpp"
 #include "main/console.hpp"
+#include "net/http.hpp"
 #include "platform/console.hpp"
 #include "util/text.hpp"
 
 namespace kalv {
 
 int program_main(int argc, char** argv) {
+    // libcurl's process-wide set-up is not thread-safe: do it before any
+    // worker thread can make a request.
+    http::global_init();
     std::vector<std::string> native(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::vector<std::string> texts;
     texts.reserve(native.size());

@@ -5,15 +5,17 @@
 #include "main/module_install.hpp"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <optional>
 #include <system_error>
 
-#include "details/details.hpp"
 #include "main/json_file.hpp"
 #include "main/say.hpp"
 #include "net/hex.hpp"
 #include "platform/file_errors.hpp"
 #include "platform/files.hpp"
+#include "platform/random.hpp"
 #include "runners/kinds.hpp"
 #include "util/bilingual.hpp"
 #include "util/text.hpp"
@@ -32,6 +34,37 @@ platform::IoResult<bool> something_at(const fs::path& path) {
     if (status.type() == fs::file_type::not_found) return false;
     if (ec) return std::unexpected(ec);
     return true;
+}
+
+// Six random letters and digits for a staging name; only uniqueness
+// matters here, so a failed random source falls back to the clock.
+std::string staging_suffix() {
+    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::array<std::uint8_t, 6> random{};
+    if (!platform::fill_random(random)) {
+        auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        for (auto& b : random) b = static_cast<std::uint8_t>(now >>= 5);
+    }
+    std::string out;
+    for (std::uint8_t b : random) out.push_back(alphabet[b % (sizeof alphabet - 1)]);
+    return out;
+}
+
+// Writes the first backup of a file: the bytes go under a staging name and
+// are then moved to the backup name with a move that never replaces, so a
+// backup that appeared meanwhile (another launch) is never overwritten.
+// true: written; false: a backup was there already and stays. The staging
+// file never outlives the call.
+Result<bool> write_first_backup(const fs::path& backup, std::string_view bytes) {
+    fs::path staged = backup;
+    staged += ".new-" + staging_suffix();
+    if (auto written = platform::write_file_replacing(staged, bytes); !written) return fail(written.error());
+    auto moved = platform::rename_noreplace(staged, backup);
+    if (moved) return true;
+    std::error_code ignored;
+    fs::remove(staged, ignored);
+    if (platform::is_already_there(moved.error())) return false;
+    return fail(platform::describe(moved.error()));
 }
 
 Result<void> refuse_if_game_running(const ProcessLister& lister, const Bilingual& refusal) {
@@ -81,8 +114,7 @@ Result<bool> install_checked_image(const fs::path& target, std::string_view imag
         if (!taken) return backup_failed(platform::describe(taken.error()));
         // The first backup is the player's original file: it is never replaced.
         if (!*taken) {
-            if (auto written = platform::write_file_replacing(backup, *current); !written)
-                return backup_failed(written.error());
+            if (auto written = write_first_backup(backup, *current); !written) return backup_failed(written.error());
         }
     }
 
@@ -98,14 +130,11 @@ Result<bool> install_checked_image(const fs::path& target, std::string_view imag
     return true;
 }
 
-// Whether the candidate is the module just installed: the same path by the
-// folder comparison of the launch, or the same file reached another way (a
-// link, a folder spelled differently on a file system that ignores case).
+// Whether the candidate is the module just installed, however it is
+// reached (another spelling, a link, a folder spelled differently on a file
+// system that ignores case).
 bool is_installed_module(const fs::path& candidate, const fs::path& installed) {
-    if (installed.empty()) return false;
-    if (folder_key(candidate) == folder_key(installed)) return true;
-    std::error_code ec;
-    return fs::equivalent(candidate, installed, ec) && !ec;
+    return !installed.empty() && platform::same_folder(candidate, installed);
 }
 
 }  // namespace
@@ -155,12 +184,16 @@ Result<std::vector<fs::path>> set_old_copies_aside(const std::vector<fs::path>& 
     std::vector<fs::path> walked = mods_folders;
     walked.push_back(mods_folder);
 
-    std::vector<std::string> seen;
+    // A folder named twice is looked at once. "The same" is the file
+    // system's answer: on one that tells letter case apart, two spellings
+    // are two folders and both are looked at.
+    std::vector<fs::path> seen;
     std::vector<fs::path> candidates;
     for (const fs::path& folder : walked) {
-        std::string key = folder_key(folder);
-        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
-        seen.push_back(std::move(key));
+        if (std::any_of(seen.begin(), seen.end(),
+                        [&](const fs::path& earlier) { return platform::same_folder(earlier, folder); }))
+            continue;
+        seen.push_back(folder);
         for (const char* name : {"kalv.dll", "tovy.dll", "tovy_host.dll"}) candidates.push_back(folder / name);
     }
     candidates.push_back(mods_folder / "tovy" / "tovy.dll");

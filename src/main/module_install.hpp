@@ -50,26 +50,35 @@ ModuleImages carried_module_images();
 // image (nothing written, no process check). Errors are finished texts; the
 // common ones (damaged image, unreadable current file, a runner running, a
 // missing or uncreatable folder, a failed backup) come before the target is
-// touched. A first backup of a replaced file is never overwritten.
+// touched. A first backup of a replaced file is never overwritten (it is
+// moved into place with a move that never replaces).
 Result<bool> install_module_file(const std::filesystem::path& target, std::string_view image,
                                  std::string_view digest, const ProcessLister& lister = system_process_lister());
 
 // Checks both images before touching any file, then installs kalv.dll into
-// the client folder and kalv_host.dll into the mods folder, and says one
-// "Kalv {installed|already in place}: {client folder}" line. A failure of the
-// host module leaves the client module written before it.
+// the client folder (the parent of RunnerSetup::client_module) and
+// kalv_host.dll into the mods folder, and says one
+// "Kalv {installed|already in place}: {client folder}" line. The error is
+// the finished text of the first failure; a failure of the host module
+// leaves the client module written before it. When both files already hold
+// the images nothing is written and no process check is made.
 Result<void> install_modules(const std::filesystem::path& client_folder, const std::filesystem::path& mods_folder,
                              const ModuleImages& images = carried_module_images(),
                              const ProcessLister& lister = system_process_lister());
 
 // Sets aside the old module copies (kalv.dll, tovy.dll, tovy_host.dll) in each
-// mods folder the runner reads and in its own mods folder, and tovy/tovy.dll
-// under the mods folder; folders equal by folder_key are looked at once.
-// `installed_client` is the client module just installed: it is never a
-// candidate, whatever spelling or link reaches it. Returns the paths handled
-// (moved or, when the set-aside name was taken, deleted), in order; an error
-// leaves the earlier ones set aside. The launch calls this only when the
-// client folder and the mods folder differ by same_path_text.
+// mods folder the runner reads (`mods_folders`, in order) and in its own mods
+// folder, and tovy/tovy.dll under the mods folder, so the runner does not
+// load a module twice. A folder named twice (platform::same_folder) is looked
+// at once. `installed_client` is the client module install_modules just
+// wrote (RunnerSetup::client_module): it is never set aside, whatever
+// spelling or link reaches it. Each file is moved to "<name>.antes-de-kalv.bak"
+// with a move that never replaces; when that name is taken the older copy
+// there stays and this one is deleted. Refuses before any change when a
+// runner is running (none is checked when nothing is found). Returns the
+// paths handled, in order; an error leaves the earlier ones set aside.
+// The launch calls this after install_modules and only when the client
+// folder and the mods folder are not platform::same_folder.
 Result<std::vector<std::filesystem::path>> set_old_copies_aside(
     const std::vector<std::filesystem::path>& mods_folders, const std::filesystem::path& mods_folder,
     const std::filesystem::path& installed_client, const ProcessLister& lister = system_process_lister());

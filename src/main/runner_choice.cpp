@@ -81,7 +81,7 @@ constexpr std::string_view game_name = "game_scarlett_master.exe";
 
 bool has_exe_extension(const fs::path& path) { return text::equals_ascii_ci(path.extension().string(), ".exe"); }
 
-std::optional<fs::path> absolute(const std::optional<fs::path>& path) {
+std::optional<fs::path> if_absolute(const std::optional<fs::path>& path) {
     if (path && path->is_absolute()) return path;
     return std::nullopt;
 }
@@ -89,7 +89,7 @@ std::optional<fs::path> absolute(const std::optional<fs::path>& path) {
 std::optional<fs::path> map_absolute(const std::map<std::string, std::string>& environment, const std::string& name) {
     auto it = environment.find(name);
     if (it == environment.end()) return std::nullopt;
-    return absolute(fs::path(it->second));
+    return if_absolute(fs::path(it->second));
 }
 
 template <class... Options>
@@ -105,7 +105,7 @@ std::optional<fs::path> first_of(Options&&... options) {
 std::optional<fs::path> find_game(const Profile& profile, const RunnerDetails& details,
                                   const RunnerRecord* candidate, const LauncherSettings& settings,
                                   const fs::path& runner_program, const EnvLookup& env) {
-    if (auto game = absolute(profile.game)) return game;
+    if (auto game = if_absolute(profile.game)) return game;
     if (auto dir = env_absolute_path("MIRN_GAME_DIR", env)) return *dir / game_name;
     if (details.game) return details.game;
     if (candidate && candidate->game) return candidate->game;
@@ -143,7 +143,7 @@ ChoiceSources user_choice_sources() { return {process_env(), platform::roaming_a
 std::optional<fs::path> env_absolute_path(const char* name, const EnvLookup& env) {
     auto value = env(name);
     if (!value) return std::nullopt;
-    return absolute(fs::path(*value));
+    return if_absolute(fs::path(*value));
 }
 
 std::optional<fs::path> qeo_folder(const fs::path& runner_program) {
@@ -159,7 +159,7 @@ Result<RunnerSetup> detect_runners(Profile profile, const LauncherSettings& sett
 
     // The runner program: the player's choice, the environment, the Quendris
     // launcher's selection, or the only candidate.
-    std::optional<fs::path> program = first_of(absolute(profile.mirn), env_absolute_path("MIRN_EXE", env));
+    std::optional<fs::path> program = first_of(if_absolute(profile.mirn), env_absolute_path("MIRN_EXE", env));
     std::optional<std::string> launcher_id;
     if (program) {
         if (!has_exe_extension(*program) || !platform::is_file(*program))
@@ -181,7 +181,7 @@ Result<RunnerSetup> detect_runners(Profile profile, const LauncherSettings& sett
     RunnerSetup setup;
     setup.runner_program = *program;
     if (launcher_id) setup.environment = launcher_launch_options(settings, *launcher_id);
-    if (auto replace = absolute(profile.shader_replace))
+    if (auto replace = if_absolute(profile.shader_replace))
         setup.environment["MIRN_SHADER_REPLACE"] = path_text(*replace);
     if (profile.skip_pipeline_replay == true) setup.environment["MIRN_PIPELINES_LISTED"] = "0";
 
@@ -195,7 +195,7 @@ Result<RunnerSetup> detect_runners(Profile profile, const LauncherSettings& sett
     auto kind = classify_runner(*program);
     if (!kind) return fail(kind.error());
     setup.kind = *kind;
-    setup.details = runner_details(*program, *kind, absolute(sources.app_data), sources.registry);
+    setup.details = runner_details(*program, *kind, if_absolute(sources.app_data), sources.registry);
     if (*kind == RunnerKind::mirn_no_mods)
         return fail(path_text(*program) + ": " + pick_text(*runner_notice(RunnerKind::mirn_no_mods)));
 
@@ -208,7 +208,7 @@ Result<RunnerSetup> detect_runners(Profile profile, const LauncherSettings& sett
     setup.game_program = *game;
 
     auto qeo = qeo_folder(*program);
-    if (auto own = absolute(profile.local_app_data))
+    if (auto own = if_absolute(profile.local_app_data))
         setup.local_data = *own;
     else if (qeo)
         setup.local_data = *qeo / "Local";
@@ -217,7 +217,7 @@ Result<RunnerSetup> detect_runners(Profile profile, const LauncherSettings& sett
     const fs::path runner_base = setup.local_data / "mirn";
 
     std::optional<fs::path> mods_override =
-        first_of(absolute(profile.mods), env_absolute_path("MIRN_MODS", env), env_absolute_path("MIRN_MODS_DIR", env),
+        first_of(if_absolute(profile.mods), env_absolute_path("MIRN_MODS", env), env_absolute_path("MIRN_MODS_DIR", env),
                  map_absolute(setup.environment, "MIRN_MODS"), map_absolute(setup.environment, "MIRN_MODS_DIR"),
                  candidate ? candidate->mods : std::nullopt, setup.details.mods);
 
@@ -248,7 +248,7 @@ Result<RunnerSetup> detect_runners(Profile profile, const LauncherSettings& sett
     if (*kind == RunnerKind::pelta && setup.details.launcher) {
         setup.launch_method =
             pelta_version_0_8_or_later(setup.details) ? LaunchMethod::start_play : LaunchMethod::open_launcher;
-        setup.start_program = *program;
+        setup.start_program = *setup.details.launcher;
     } else if (*kind == RunnerKind::mirn_no_mods || *kind == RunnerKind::wemo) {
         setup.launch_method = LaunchMethod::own_launcher;
     } else if (*kind == RunnerKind::mirn && !consoles.empty()) {
@@ -272,11 +272,11 @@ Result<RunnerSetup> detect_runners(Profile profile, const LauncherSettings& sett
     }
     const fs::path base = portable.value_or(runner_base);
 
-    setup.data_folder = first_of(absolute(profile.data), env_absolute_path("MIRN_DATA_DIR", env),
+    setup.data_folder = first_of(if_absolute(profile.data), env_absolute_path("MIRN_DATA_DIR", env),
                                  map_absolute(setup.environment, "MIRN_DATA_DIR"));
     if (!setup.data_folder && mirn_family) setup.data_folder = base / "data";
 
-    setup.cache_folder = first_of(absolute(profile.cache), env_absolute_path("MIRN_CACHE_DIR", env),
+    setup.cache_folder = first_of(if_absolute(profile.cache), env_absolute_path("MIRN_CACHE_DIR", env),
                                   map_absolute(setup.environment, "MIRN_CACHE_DIR"));
     if (!setup.cache_folder && mirn_family && !qeo) {
         auto custom = json_absolute_path(settings.config, "CustomCacheDir");

@@ -1,3 +1,5 @@
+// The server line parser: pure text rules, no look-ups (the host is not
+// resolved and the fingerprint is not checked against any server here).
 #include "main/server_line.hpp"
 
 #include <vector>
@@ -59,7 +61,7 @@ bool hex64(std::string_view s) {
 
 }  // namespace
 
-Result<ServerLine> parse_server_line(std::string_view input) {
+std::expected<ServerLine, Bilingual> check_server_line(std::string_view input) {
     std::string_view first;
     bool found = false;
     std::size_t pos = 0;
@@ -75,18 +77,25 @@ Result<ServerLine> parse_server_line(std::string_view input) {
         }
         pos = end + 1;
     }
-    if (!found) return fail(pick_text("Pega la línea del servidor.", "Paste the server line."));
+    if (!found) return std::unexpected(Bilingual{"Pega la línea del servidor.", "Paste the server line."});
 
     auto words = ascii_words(first);
     if (words.size() != 2)
-        return fail(pick_text("La línea es «dirección:puerto huella».", "The line is \"address:port fingerprint\"."));
+        return std::unexpected(
+            Bilingual{"La línea es «dirección:puerto huella».", "The line is \"address:port fingerprint\"."});
     if (!valid_address(words[0]))
-        return fail(pick_text("La dirección no es válida (falta el puerto).",
-                              "The address is not valid (the port is missing)."));
+        return std::unexpected(Bilingual{"La dirección no es válida (falta el puerto).",
+                                         "The address is not valid (the port is missing)."});
     if (!hex64(words[1]))
-        return fail(pick_text("La huella no es válida: son 64 letras y números.",
-                              "The fingerprint is not valid: it is 64 letters and digits."));
+        return std::unexpected(Bilingual{"La huella no es válida: son 64 letras y números.",
+                                         "The fingerprint is not valid: it is 64 letters and digits."});
     return ServerLine{std::string(words[0]), text::ascii_lower(words[1]), {}};
+}
+
+Result<ServerLine> parse_server_line(std::string_view input) {
+    auto line = check_server_line(input);
+    if (!line) return fail(pick_text(line.error()));
+    return std::move(*line);
 }
 
 }  // namespace kalv

@@ -2,9 +2,11 @@
 // and its parser. Writing the line into the game's state files is elsewhere.
 #pragma once
 
+#include <expected>
 #include <string>
 #include <string_view>
 
+#include "util/bilingual.hpp"
 #include "util/result.hpp"
 
 namespace kalv {
@@ -16,8 +18,14 @@ struct ServerLine {
     bool operator==(const ServerLine&) const = default;
 };
 
-// The first non-empty line that is not a "#" comment, as a server line; the
-// error is the player-facing text of the first rule it breaks.
+// The first non-empty line that is not a "#" comment (lines trimmed of
+// Unicode white space), as a server line: two words, "host:port" with a
+// port of 1 to 65535 (an optional "+" kept as typed) and 64 hexadecimal
+// digits (returned lower-cased). The error is the message of the first rule
+// broken, in both languages.
+std::expected<ServerLine, Bilingual> check_server_line(std::string_view text);
+
+// check_server_line with the message in the current language.
 Result<ServerLine> parse_server_line(std::string_view text);
 
 }  // namespace kalv

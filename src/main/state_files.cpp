@@ -115,7 +115,7 @@ json::Value merged_game_server_list(json::Value old, const ServerLine& line, std
     json::Value entry = json::Value::object();
     entry["address"] = line.address;
     entry["fingerprint"] = line.fingerprint;
-    entry["name"] = text::clean_text(server_name, game_server_name_max);
+    entry["name"] = text::keep_printable(server_name, game_server_name_max);
 
     json::Value servers = json::Value::array();
     servers.push_back(std::move(entry));
@@ -146,7 +146,9 @@ Result<void> update_game_server_list(const fs::path& data_folder, const ServerLi
     std::optional<std::string> unusable;  // why the file read cannot be used
     auto bytes = platform::read_file_limited(file, game_server_list_cap);
     if (bytes) {
-        auto value = json::parse(*bytes);
+        // The game's own writer decides this file's form; a key it repeated
+        // is not worth replacing the player's list for.
+        auto value = json::parse(*bytes, {.repeated_keys = json::RepeatedKeys::last_wins});
         if (!value)
             unusable = value.error();
         else if (!value->is_object())

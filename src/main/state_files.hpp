@@ -60,8 +60,8 @@ Result<void> write_launch_join(const std::filesystem::path& data_folder, const S
 // the old "servers" entries with the same address (trimmed, ASCII case
 // ignored) are dropped, entries that are not objects with a text "address"
 // are kept, and at most game_server_list_max entries remain. The server name
-// loses its control characters and is cut to game_server_name_max
-// characters.
+// loses its control characters (nothing else, not even outer blanks) and is
+// cut to game_server_name_max characters.
 json::Value merged_game_server_list(json::Value old, const ServerLine& line, std::string_view server_name);
 // A JSON value as the game's list is stored: compact, the members of every
 // object in ascending byte order of their names. Fails on a text that is not

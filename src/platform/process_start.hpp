@@ -50,6 +50,9 @@ private:
 // mode), close-on-exec.
 IoResult<FileHandle> duplicate_handle(int fd);
 
+// Opens a file for appending (created when missing), close-on-exec.
+IoResult<FileHandle> open_for_appending(const std::filesystem::path& path);
+
 // Writes every byte, going on after short writes and interruptions.
 IoResult<void> write_all(int fd, std::string_view bytes);
 

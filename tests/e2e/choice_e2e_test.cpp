@@ -85,8 +85,8 @@ TEST(ChoiceE2E, ARunnerThatIsNoProgramIsRefused) {
 
 TEST(ChoiceE2E, SetupPromptAnswers) {
     const std::string not_listed = "Kalv: That isn't a number from the list.\n";
-    // What follows an accepted choice: the install, not built yet.
-    const std::string accepted = "Kalv: Installing and starting the game is not available in this build yet.\n";
+    // An accepted choice goes on to the install, which succeeds.
+    const std::string accepted;
     struct Case {
         std::string input;
         std::string err;                     // empty: accepted
@@ -116,7 +116,10 @@ TEST(ChoiceE2E, SetupPromptAnswers) {
                              "Type the number of the runner you play with, or 0 to paste another: "),
                   std::string::npos)
             << r.out;
-        EXPECT_EQ(r.exit_code, 1) << c.input;
+        EXPECT_EQ(r.exit_code, c.err.empty() ? 0 : 1) << c.input;
+        if (c.err.empty()) {
+            EXPECT_TRUE(r.out.ends_with("Kalv is installed. Start the game from your usual launcher.\n")) << r.out;
+        }
         if (c.stored) {
             EXPECT_EQ(pc.stored().mirn, pc.t / *c.stored) << c.input;
         } else {
@@ -128,7 +131,8 @@ TEST(ChoiceE2E, SetupPromptAnswers) {
 TEST(ChoiceE2E, SetupAsksForTheGameWhenNoneIsFound) {
     Pc pc;
     auto r = pc.run({"--setup", "--install-only"}, "1\n\"" + pc.game.string() + "\"\n", /*game_dir=*/false);
-    EXPECT_EQ(r.err, "Kalv: Installing and starting the game is not available in this build yet.\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_code, 0);
     EXPECT_NE(r.out.find("Game executable (game_scarlett_master.exe): Runner: " + pc.rotwik.string()),
               std::string::npos)
         << r.out;
@@ -143,9 +147,10 @@ TEST(ChoiceE2E, SetupUsesModsDirForTheRunButStoresTheEarlierFolder) {
     earlier.mods = pc.t / "old-mods";
     ASSERT_TRUE(write_profile(earlier, pc.app_json));
     write_runner(pc.t / "MirnCity" / "bin" / "mirn.exe", RunnerKind::mirn);
-    auto r = pc.run({"--setup", "--mods-dir", "chosen-mods", "--runner", "MirnCity/bin/mirn.exe"}, "0\n" +
-                    (pc.t / "MirnCity" / "bin" / "mirn.exe").string() + "\n");
-    EXPECT_EQ(r.err, "Kalv: Installing and starting the game is not available in this build yet.\n");
+    auto r = pc.run({"--setup", "--install-only", "--mods-dir", "chosen-mods", "--runner", "MirnCity/bin/mirn.exe"},
+                    "0\n" + (pc.t / "MirnCity" / "bin" / "mirn.exe").string() + "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_code, 0);
     EXPECT_NE(r.out.find("\nMods: " + (pc.t / "chosen-mods").string() + "\n"), std::string::npos) << r.out;
     auto stored = pc.stored();
     EXPECT_EQ(stored.mods, pc.t / "old-mods");

@@ -54,5 +54,40 @@ TEST(SocketAddress, Forms) {
     }
 }
 
+TEST(IpAddress, ServerAddressFormsTheListMaySend) {
+    struct { const char* text; bool ok; bool v6; unsigned port; } cases[] = {
+        {"127.0.0.1:30111", true, false, 30111},
+        {"[::1]:30111", true, true, 30111},
+        {"[2001:db8::8a2e:370:7334]:1", true, true, 1},
+        {"[::ffff:192.0.2.1]:65535", true, true, 65535},
+        {"1.2.3.4:0", true, false, 0},
+        {"example:30111", false, false, 0},
+        {"127.0.0.1", false, false, 0},
+        {"127.0.0.1:", false, false, 0},
+        {"127.0.0.1:65536", false, false, 0},
+        {"127.0.0.1:+80", false, false, 0},
+        {"::1:80", false, false, 0},
+        {"[::1]", false, false, 0},
+        {"01.2.3.4:80", false, false, 0},
+        {"256.2.3.4:80", false, false, 0},
+        {"1.2.3:80", false, false, 0},
+        {"[1::2::3]:80", false, false, 0},
+        {"[1:2:3:4:5:6:7:8:9]:80", false, false, 0},
+        {"[12345::]:80", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        auto a = parse_socket_address(c.text);
+        ASSERT_EQ(a.has_value(), c.ok) << c.text;
+        if (!a) continue;
+        EXPECT_EQ(a->ip.v6, c.v6) << c.text;
+        EXPECT_EQ(a->port, c.port) << c.text;
+    }
+    auto v6 = parse_ip_address("0:0:0:0:0:0:0:1");
+    ASSERT_TRUE(v6);
+    EXPECT_EQ(*v6, *parse_ip_address("::1"));
+    EXPECT_EQ(parse_ip_address("::ffff:1.2.3.4")->bytes[12], 1);
+    EXPECT_EQ(parse_ip_address("127.0.0.1")->v4(), (Ipv4{127, 0, 0, 1}));
+}
+
 }  // namespace
 }  // namespace kalv

@@ -139,6 +139,12 @@ IoResult<FileHandle> duplicate_handle(int fd) {
     return FileHandle(copy);
 }
 
+IoResult<FileHandle> open_for_appending(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return std::unexpected(errno_code(errno));
+    return FileHandle(fd);
+}
+
 IoResult<void> write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());

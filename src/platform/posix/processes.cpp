@@ -1,7 +1,9 @@
 // POSIX process list from /proc. A process's program name is the file name
 // of its executable link; when that cannot be read (another user's process,
 // a kernel thread), the first word of its command line, then its comm (which
-// the kernel cuts to 15 bytes).
+// the kernel cuts to 15 bytes). A process that has ended but is not yet
+// collected by its parent (a zombie) runs nothing and is left out: its comm
+// still reads as the program it was.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,6 +22,17 @@ namespace {
 std::string base_name(std::string_view path) {
     auto slash = path.find_last_of('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// Whether the process has ended and only waits to be collected: the state
+// letter after the parenthesised name in "stat" is Z (or X while it goes).
+bool has_ended(const std::string& pid_dir) {
+    auto stat = read_file_limited(pid_dir + "/stat", 4096);
+    if (!stat) return true;  // gone meanwhile
+    auto close = stat->rfind(')');
+    if (close == std::string::npos || close + 2 >= stat->size()) return false;
+    char state = (*stat)[close + 2];
+    return state == 'Z' || state == 'X';
 }
 
 std::string program_name_of(const std::string& pid_dir) {
@@ -53,7 +66,9 @@ Result<std::vector<std::string>> running_program_names() {
         std::string_view id(entry->d_name);
         if (id.empty() || !std::all_of(id.begin(), id.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
             continue;
-        std::string name = program_name_of("/proc/" + std::string(id));
+        const std::string pid_dir = "/proc/" + std::string(id);
+        if (has_ended(pid_dir)) continue;
+        std::string name = program_name_of(pid_dir);
         if (!name.empty()) names.push_back(std::move(name));
     }
     return names;

@@ -1,0 +1,98 @@
+// What the update worker tells the window (`UpdateStatus`), the sink it
+// sends through, and the channel between them: the worker holds the sending
+// end, the window drains the receiving end each frame. A message sent after
+// the window dropped its end is lost without an error. Deciding what to send
+// is the update check's; showing it is the window's.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kalv {
+
+namespace update_status {
+// A newer release cannot be written beside the program: access refused.
+struct CannotWrite {
+    std::string text;
+    bool operator==(const CannotWrite&) const = default;
+};
+// The download was stopped through the cancel flag.
+struct Cancelled {
+    bool operator==(const Cancelled&) const = default;
+};
+// The check or the installation failed; the text is the reason.
+struct Failed {
+    std::string text;
+    bool operator==(const Failed&) const = default;
+};
+// No release, or no newer one.
+struct UpToDate {
+    bool operator==(const UpToDate&) const = default;
+};
+// A newer release is being downloaded now.
+struct Downloading {
+    std::string version;
+    bool operator==(const Downloading&) const = default;
+};
+struct Progress {
+    std::uint64_t received = 0;
+    std::uint64_t total = 0;
+    bool operator==(const Progress&) const = default;
+};
+// The new program file is in place.
+struct Installed {
+    std::string version;
+    bool operator==(const Installed&) const = default;
+};
+}  // namespace update_status
+
+using UpdateStatus =
+    std::variant<update_status::CannotWrite, update_status::Cancelled, update_status::Failed,
+                 update_status::UpToDate, update_status::Downloading, update_status::Progress,
+                 update_status::Installed>;
+
+// Whether the status ends a check (everything but Downloading and Progress).
+bool ends_update(const UpdateStatus& status);
+
+// Where the worker sends its statuses. An empty sink drops them.
+using UpdateSink = std::function<void(UpdateStatus)>;
+
+inline void send_update_status(const UpdateSink& sink, UpdateStatus status) {
+    if (sink) sink(std::move(status));
+}
+
+struct UpdateChannel;
+UpdateChannel make_update_channel(std::function<void()> repaint);
+
+// The window's end of the channel.
+class UpdateReceiver {
+public:
+    // Every status sent since the last call, oldest first.
+    std::vector<UpdateStatus> drain();
+
+private:
+    friend UpdateChannel make_update_channel(std::function<void()> repaint);
+    struct Shared {
+        std::mutex lock;
+        std::deque<UpdateStatus> queue;
+    };
+    std::shared_ptr<Shared> shared_;
+};
+
+struct UpdateChannel {
+    UpdateSink sender;
+    UpdateReceiver receiver;
+};
+
+// A new channel. `repaint` (may be empty) runs after each message is queued,
+// so the window draws a frame that shows it; it is not run once the
+// receiver is gone.
+UpdateChannel make_update_channel(std::function<void()> repaint);
+
+}  // namespace kalv
