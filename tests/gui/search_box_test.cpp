@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "servers/saved_list.hpp"
 #include "util/text.hpp"
 
 namespace kalv {
@@ -21,33 +22,18 @@ using namespace std::chrono_literals;
 const std::string hex64 = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 const std::string long_code = "kalv-1234-abcd-efgh-jkmn-pqrs";
 
-// Records what Open asked of the rest of the window; the saved-server store
-// is a small stand-in that adds or updates by address, ignoring case, and
-// keeps addresses in lower case.
+// Records what Open asked of the rest of the window; the saved servers are
+// the real store's list operations.
 struct Recorder {
     std::vector<std::string> lookups;
     std::vector<std::pair<std::string, std::string>> status_checks;
     int saves = 0;
-    std::optional<std::string> refuse;
 
     SearchServices services() {
         SearchServices s;
         s.start_code_lookup = [this](const std::string& code) { lookups.push_back(code); };
         s.start_status_check = [this](const std::string& a, const std::string& f) { status_checks.emplace_back(a, f); };
-        s.add_saved_server = [this](std::vector<Saved>& saved, std::string_view line,
-                                    std::string_view name) -> Result<std::size_t> {
-            if (refuse) return fail(*refuse);
-            const auto blank = line.find(' ');
-            const std::string address = text::ascii_lower(line.substr(0, blank));
-            const std::string fingerprint(line.substr(blank + 1));
-            for (std::size_t i = 0; i < saved.size(); ++i)
-                if (saved[i].address == address) {
-                    saved[i].fingerprint = fingerprint;
-                    return i;
-                }
-            saved.push_back({address, fingerprint, std::string(name), 0, false, ""});
-            return saved.size() - 1;
-        };
+        s.add_saved_server = remember_line;
         s.save_app_choices = [this](const AppState&) { ++saves; };
         return s;
     }
@@ -190,15 +176,18 @@ TEST(OpenPastedText, ServerLineSavedWithACodeOpensThatCodeWithoutNotice) {
 
 TEST(OpenPastedText, RefusedServerLineChangesNothing) {
     AppState state;
-    state.status_answers.emplace("h:1", ServerStatus{});
+    for (int i = 0; i < 50; ++i)
+        state.profile.servers.push_back({"h" + std::to_string(i) + ":1", "", "", 0, true, ""});
+    const std::vector<Saved> before = state.profile.servers;
+    state.status_answers.emplace("new:1", ServerStatus{});
     Recorder rec;
-    rec.refuse = "the store's own words";
-    auto r = open_pasted_text(state, "h:1 " + hex64, rec.services(), true);
+    auto r = open_pasted_text(state, "new:1 " + hex64, rec.services(), true);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "the store's own words");
+    EXPECT_EQ(r.error(), pick_text(too_many_servers));  // the store's own words
+    EXPECT_EQ(state.profile.servers, before);
     EXPECT_EQ(rec.saves, 0);
     EXPECT_TRUE(rec.status_checks.empty());
-    EXPECT_EQ(state.status_answers.count("h:1"), 1u);
+    EXPECT_EQ(state.status_answers.count("new:1"), 1u);
     EXPECT_EQ(state.screen, Screen(screen::List{}));
     EXPECT_EQ(state.notice_text, "");
 }
