@@ -9,6 +9,7 @@ namespace kalv {
 struct Bilingual {
     std::string es;
     std::string en;
+    bool operator==(const Bilingual&) const = default;
 };
 
 // The half of the current language (the process-wide language flag).
