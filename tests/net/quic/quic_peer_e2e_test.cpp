@@ -1,0 +1,230 @@
+// The QUIC client against the ngtcp2 test peer on loopback: handshake with
+// ALPN and server name, the answer stream read whole, a clean close the
+// server records, the client's transport parameters, the exporter value on
+// both sides, the certificate pin, answer size limits, a silent server,
+// each AEAD, and the peer's misbehaviours.
+#include <gtest/gtest.h>
+
+#include "net/hex.hpp"
+#include "net/quic/endpoint.hpp"
+#include "net/tls/status_config.hpp"
+#include "support/case_name.hpp"
+#include "support/quic_peer.hpp"
+#include "support/temp_dir.hpp"
+
+namespace kalv::quic {
+namespace {
+
+using namespace std::chrono_literals;
+using test::CertKey;
+using test::QuicPeer;
+using test::TempDir;
+using test::TestCert;
+
+constexpr const char* alpn = "kalv-status/1";
+constexpr std::size_t answer_limit = 16384;
+
+Instant after(Duration d) { return std::chrono::steady_clock::now() + d; }
+
+std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+struct Session {
+    std::optional<ClientEndpoint> endpoint;
+    std::string error;
+};
+
+// Connects and waits for the handshake; `error` holds the failure.
+Session connect_to(const QuicPeer& peer, std::optional<std::string> pin,
+                   std::vector<std::string> protocols = {alpn}, Duration limit = 5s) {
+    Session s;
+    auto addrs = platform::resolve_udp(peer.address());
+    if (!addrs) {
+        s.error = addrs.error();
+        return s;
+    }
+    auto config = tls::status_client_config(std::move(pin), std::move(protocols));
+    if (!config) {
+        s.error = config.error();
+        return s;
+    }
+    auto ep = ClientEndpoint::bind_for(addrs->front());
+    if (!ep) {
+        s.error = ep.error();
+        return s;
+    }
+    s.endpoint.emplace(std::move(*ep));
+    if (auto r = s.endpoint->connect(*config, "tovy"); !r) {
+        s.error = r.error();
+        return s;
+    }
+    if (auto r = s.endpoint->wait_handshake(after(limit)); !r) s.error = r.error();
+    return s;
+}
+
+class QuicPeerTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    TestCert cert = test::make_test_cert(dir.path(), "server", CertKey::ed25519, "tovy");
+};
+
+class QuicFamilies : public QuicPeerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QuicFamilies, HandshakeAnswerCloseAndExporter) {
+    QuicPeer peer(cert, {"--answer", "tovy-near!1 {}\nsecond line\n"}, GetParam());
+    Session s = connect_to(peer, cert.fingerprint);
+    ASSERT_EQ(s.error, "");
+    auto answer = s.endpoint->read_uni_to_end(answer_limit, after(5s));
+    ASSERT_TRUE(answer) << answer.error();
+    EXPECT_EQ(text(*answer), "tovy-near!1 {}\nsecond line\n");
+    auto ekm = s.endpoint->connection().export_keying_material("EXPORTER-kalv-status-player-1", "", 32);
+    ASSERT_TRUE(ekm) << ekm.error();
+    s.endpoint->close(0, "read");
+
+    EXPECT_EQ(peer.wait_for("alpn"), alpn);
+    EXPECT_EQ(peer.wait_for("server_name"), "tovy");
+    EXPECT_EQ(peer.wait_for("client_max_idle_timeout_ms"), "15000");
+    EXPECT_EQ(peer.wait_for("exporter"), hex_lower(*ekm));
+    EXPECT_EQ(peer.wait_for("client_close"), "application 0 read");
+}
+
+INSTANTIATE_TEST_SUITE_P(Loopback, QuicFamilies, ::testing::Values(4, 6),
+                         [](const auto& info) { return info.param == 4 ? "IPv4" : "IPv6"; });
+
+TEST_F(QuicPeerTest, PinAcceptsAnExpiredSelfSignedCertificateForAnotherName) {
+    TestCert odd = test::make_test_cert(dir.path(), "odd", CertKey::ecdsa_p256, "elsewhere.example", true);
+    QuicPeer peer(odd, {});
+    Session s = connect_to(peer, odd.fingerprint);
+    ASSERT_EQ(s.error, "");
+    auto answer = s.endpoint->read_uni_to_end(answer_limit, after(5s));
+    ASSERT_TRUE(answer) << answer.error();
+    EXPECT_EQ(text(*answer), "hello from the peer\n");
+}
+
+TEST_F(QuicPeerTest, PinRefusesUpperCaseEmptyAndWrongFingerprints) {
+    std::string upper = cert.fingerprint;
+    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string wrong(64, '0');
+    for (const std::string& pin : {upper, std::string(), wrong}) {
+        QuicPeer peer(cert, {});
+        Session s = connect_to(peer, pin);
+        EXPECT_EQ(s.error, "the server's certificate is " + cert.fingerprint + ", not the listed " + pin);
+    }
+}
+
+TEST_F(QuicPeerTest, NoPinAcceptsAnyCertificateButNotABadSignature) {
+    {
+        QuicPeer peer(cert, {});
+        Session s = connect_to(peer, std::nullopt);
+        EXPECT_EQ(s.error, "");
+    }
+    // The peer shows one certificate and signs with another key.
+    TestCert other = test::make_test_cert(dir.path(), "other", CertKey::ed25519, "tovy");
+    TestCert mixed{cert.cert_pem, other.key_pem, cert.der, cert.fingerprint};
+    QuicPeer peer(mixed, {"--skip-key-check"});
+    Session s = connect_to(peer, std::nullopt);
+    EXPECT_NE(s.error, "");
+    EXPECT_NE(s.error.find("TLS handshake failed"), std::string::npos) << s.error;
+}
+
+TEST_F(QuicPeerTest, AnswerOfExactlyTheLimitIsReadAndOneMoreFails) {
+    {
+        QuicPeer peer(cert, {"--answer-size", "16384"});
+        Session s = connect_to(peer, cert.fingerprint);
+        ASSERT_EQ(s.error, "");
+        auto answer = s.endpoint->read_uni_to_end(answer_limit, after(5s));
+        ASSERT_TRUE(answer) << answer.error();
+        EXPECT_EQ(answer->size(), 16384u);
+        EXPECT_EQ((*answer)[16383], 'a' + 16383 % 26);
+    }
+    QuicPeer peer(cert, {"--answer-size", "16385"});
+    Session s = connect_to(peer, cert.fingerprint);
+    ASSERT_EQ(s.error, "");
+    auto answer = s.endpoint->read_uni_to_end(answer_limit, after(5s));
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error(), "the server's stream is longer than 16384 bytes");
+}
+
+TEST_F(QuicPeerTest, SilentServerEndsAtTheDeadline) {
+    QuicPeer peer(cert, {"--no-stream"});
+    Session s = connect_to(peer, cert.fingerprint);
+    ASSERT_EQ(s.error, "");
+    auto start = std::chrono::steady_clock::now();
+    auto answer = s.endpoint->read_uni_to_end(answer_limit, after(300ms));
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error(), deadline_text);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 290ms);
+}
+
+TEST_F(QuicPeerTest, DelayedStreamIsStillRead) {
+    QuicPeer peer(cert, {"--delay-ms", "150"});
+    Session s = connect_to(peer, cert.fingerprint);
+    ASSERT_EQ(s.error, "");
+    auto answer = s.endpoint->read_uni_to_end(answer_limit, after(5s));
+    ASSERT_TRUE(answer) << answer.error();
+    EXPECT_EQ(text(*answer), "hello from the peer\n");
+}
+
+TEST_F(QuicPeerTest, ResetStreamAndServerErrorAreReported) {
+    {
+        QuicPeer peer(cert, {"--reset", "7"});
+        Session s = connect_to(peer, cert.fingerprint);
+        ASSERT_EQ(s.error, "");
+        auto answer = s.endpoint->read_uni_to_end(answer_limit, after(5s));
+        ASSERT_FALSE(answer);
+        EXPECT_EQ(answer.error(), "the server reset the stream (code 7)");
+    }
+    QuicPeer peer(cert, {"--close-error", "9"});
+    Session s = connect_to(peer, cert.fingerprint);
+    std::string error = s.error;
+    if (error.empty()) {
+        auto answer = s.endpoint->read_uni_to_end(answer_limit, after(5s));
+        ASSERT_FALSE(answer);
+        error = answer.error();
+    }
+    EXPECT_EQ(error, "the server closed the connection with application error 9 (refused by the test peer)");
+}
+
+TEST_F(QuicPeerTest, OtherAlpnIsRefused) {
+    QuicPeer peer(cert, {"--alpn", "other/1"});
+    Session s = connect_to(peer, cert.fingerprint);
+    EXPECT_NE(s.error, "");
+}
+
+TEST_F(QuicPeerTest, EveryAeadHandshakes) {
+    for (const char* cipher : {"AES-128-GCM", "AES-256-GCM", "CHACHA20-POLY1305"}) {
+        SCOPED_TRACE(cipher);
+        QuicPeer peer(cert, {"--cipher", cipher});
+        Session s = connect_to(peer, cert.fingerprint);
+        ASSERT_EQ(s.error, "");
+        auto answer = s.endpoint->read_uni_to_end(answer_limit, after(5s));
+        ASSERT_TRUE(answer) << answer.error();
+        EXPECT_EQ(text(*answer), "hello from the peer\n");
+        s.endpoint->close(0, "read");
+        EXPECT_EQ(peer.wait_for("cipher"), cipher);
+        EXPECT_EQ(peer.wait_for("client_close"), "application 0 read");
+    }
+}
+
+TEST_F(QuicPeerTest, ClientStreamsAreDeliveredAndEchoed) {
+    QuicPeer peer(cert, {});
+    Session s = connect_to(peer, cert.fingerprint);
+    ASSERT_EQ(s.error, "");
+    auto sent = s.endpoint->write_uni(view("kalv-pass!1 player abc"), after(5s));
+    ASSERT_TRUE(sent) << sent.error();
+    EXPECT_EQ(peer.wait_for("client_stream"), "2 " + hex_lower("kalv-pass!1 player abc"));
+
+    // A bidirectional stream larger than one packet comes back whole.
+    std::string line(5000, 'x');
+    line += "\n";
+    Connection& c = s.endpoint->connection();
+    auto id = c.open_bidi();
+    ASSERT_TRUE(id) << id.error();
+    ASSERT_TRUE(c.write(*id, view(line)));
+    ASSERT_TRUE(c.finish(*id));
+    auto echo = s.endpoint->read_to_end(*id, 100000, after(5s));
+    ASSERT_TRUE(echo) << echo.error();
+    EXPECT_EQ(text(*echo), line);
+}
+
+}  // namespace
+}  // namespace kalv::quic
