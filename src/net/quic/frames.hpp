@@ -11,6 +11,7 @@
 
 #include "net/quic/bytes.hpp"
 #include "net/quic/packet.hpp"
+#include "net/quic/sent_packets.hpp"  // AckRange
 
 namespace kalv::quic {
 
@@ -49,11 +50,6 @@ inline constexpr std::uint64_t padding = 0x00, ping = 0x01, ack = 0x02, ack_ecn 
                                connection_close_app = 0x1d, handshake_done = 0x1e;
 }
 
-// An acknowledged range, both ends included.
-struct AckRange {
-    std::uint64_t smallest = 0;
-    std::uint64_t largest = 0;
-};
 
 // One parsed frame; only the fields of its type are set.
 struct Frame {
