@@ -134,11 +134,14 @@ std::optional<std::string> QuicPeer::wait_for(const std::string& key, std::chron
     auto deadline = std::chrono::steady_clock::now() + limit;
     std::size_t i = 0;
     while (true) {
+        used_.resize(lines_.size(), false);
         for (; i < lines_.size(); ++i) {
             const std::string& l = lines_[i];
-            if (l == key) return std::string();
-            if (l.size() > key.size() && l.compare(0, key.size(), key) == 0 && l[key.size()] == ' ')
-                return l.substr(key.size() + 1);
+            if (used_[i]) continue;
+            if (l == key || (l.size() > key.size() && l.compare(0, key.size(), key) == 0 && l[key.size()] == ' ')) {
+                used_[i] = true;
+                return l.size() > key.size() ? l.substr(key.size() + 1) : std::string();
+            }
         }
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !read_more(left)) return std::nullopt;

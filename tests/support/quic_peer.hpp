@@ -38,7 +38,8 @@ public:
     int port() const { return port_; }
     // "127.0.0.1:PORT" or "[::1]:PORT".
     std::string address() const;
-    // Waits for a line beginning with "key " and returns the rest.
+    // Waits for the first line not taken yet that begins with "key ",
+    // takes it and returns the rest.
     std::optional<std::string> wait_for(const std::string& key,
                                         std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Every line seen so far.
@@ -52,7 +53,7 @@ private:
     int family_ = 4;
     std::string buffer_;
     std::vector<std::string> lines_;
-    std::size_t next_ = 0;
+    std::vector<bool> used_;
 };
 
 }  // namespace kalv::test
