@@ -11,6 +11,7 @@
 #include "support/case_name.hpp"
 #include "support/quic_peer.hpp"
 #include "support/temp_dir.hpp"
+#include "support/udp_relay.hpp"
 
 namespace kalv::quic {
 namespace {
@@ -34,10 +35,10 @@ struct Session {
 };
 
 // Connects and waits for the handshake; `error` holds the failure.
-Session connect_to(const QuicPeer& peer, std::optional<std::string> pin,
+Session connect_to(const std::string& address, std::optional<std::string> pin,
                    std::vector<std::string> protocols = {alpn}, Duration limit = 5s) {
     Session s;
-    auto addrs = platform::resolve_udp(peer.address());
+    auto addrs = platform::resolve_udp(address);
     if (!addrs) {
         s.error = addrs.error();
         return s;
@@ -59,6 +60,11 @@ Session connect_to(const QuicPeer& peer, std::optional<std::string> pin,
     }
     if (auto r = s.endpoint->wait_handshake(after(limit)); !r) s.error = r.error();
     return s;
+}
+
+Session connect_to(const QuicPeer& peer, std::optional<std::string> pin,
+                   std::vector<std::string> protocols = {alpn}, Duration limit = 5s) {
+    return connect_to(peer.address(), std::move(pin), std::move(protocols), limit);
 }
 
 class QuicPeerTest : public ::testing::Test {
@@ -224,6 +230,32 @@ TEST_F(QuicPeerTest, ClientStreamsAreDeliveredAndEchoed) {
     auto echo = s.endpoint->read_to_end(*id, 100000, after(5s));
     ASSERT_TRUE(echo) << echo.error();
     EXPECT_EQ(text(*echo), line);
+}
+
+TEST_F(QuicPeerTest, LostDatagramsAreSentAgain) {
+    struct Case {
+        const char* name;
+        std::set<int> up, down;
+    };
+    const Case cases[] = {
+        {"the ClientHello", {1}, {}},
+        {"the server's first flight", {}, {1}},
+        {"the client's Finished", {2}, {}},
+        {"the server's later datagrams", {}, {2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuicPeer peer(cert, {"--answer-size", "3000"});
+        test::UdpRelay relay(peer.port(), c.up, c.down);
+        Session s = connect_to("127.0.0.1:" + std::to_string(relay.port()), cert.fingerprint);
+        ASSERT_EQ(s.error, "");
+        auto answer = s.endpoint->read_uni_to_end(answer_limit, after(8s));
+        ASSERT_TRUE(answer) << answer.error();
+        EXPECT_EQ(answer->size(), 3000u);
+        s.endpoint->close(0, "read");
+        EXPECT_EQ(peer.wait_for("client_close"), "application 0 read");
+        EXPECT_GE(relay.dropped(), 1);
+    }
 }
 
 }  // namespace
