@@ -82,12 +82,9 @@ Result<std::unique_ptr<Connection>> Connection::connect(const ClientConfig& conf
     auto session = tls::QuicTls::create(settings, encode_transport_parameters(own));
     if (!session) return fail(session.error());
     c->tls_ = std::move(*session);
-    c->rtt_ = RttEstimator(t.initial_rtt);
-    if (t.congestion_controller_factory)
-        c->cc_ = t.congestion_controller_factory->build(now, static_cast<std::uint16_t>(t.max_datagram_size));
-    else
-        c->cc_ = CubicFactory(std::make_shared<CubicConfig>())
-                     .build(now, static_cast<std::uint16_t>(t.max_datagram_size));
+    std::shared_ptr<const ControllerFactory> factory = t.congestion_controller_factory;
+    if (!factory) factory = std::make_shared<CubicFactory>(std::make_shared<CubicConfig>());
+    c->recovery_.emplace(factory, now, static_cast<std::uint16_t>(t.max_datagram_size), t.initial_rtt);
     c->idle_start_ = now;
     c->last_receive_ = now;
     c->last_ack_eliciting_send_ = now;
@@ -146,8 +143,7 @@ void Connection::process_packet(ByteView packet, const Header& h, Instant now, b
         spaces_[0].tx = derive_packet_keys(Aead::aes128_gcm, Hash::sha256, view(secrets.client));
         spaces_[0].rx = derive_packet_keys(Aead::aes128_gcm, Hash::sha256, view(secrets.server));
         // Everything sent in Initial packets goes again with the token.
-        auto sent = std::exchange(spaces_[0].sent, {});
-        for (auto& [pn, p] : sent) on_packet_lost(0, p);
+        for (const auto& p : recovery_->on_retry(now)) on_packet_lost(0, p);
         return;
     }
     if (!same(view(h.dcid), view(scid_))) return;
@@ -289,7 +285,7 @@ bool Connection::handle_frames(const std::vector<Frame>& frames, int si, Instant
             close_info_ = info;
             error_ = text;
             state_ = State::draining;
-            close_deadline_ = now + 3 * rtt_.pto_base();
+            close_deadline_ = now + 3 * recovery_->current_pto();
             return false;
         } else if (t == frame_type::handshake_done) {
             if (!handshake_complete_) {
@@ -298,7 +294,8 @@ bool Connection::handle_frames(const std::vector<Frame>& frames, int si, Instant
                 return false;
             }
             handshake_confirmed_ = true;
-            discard_space(1);
+            recovery_->on_handshake_confirmed(now);
+            discard_space(1, now);
         }
     }
     return true;
@@ -339,6 +336,7 @@ void Connection::install_secrets() {
         PacketKeys k = derive_packet_keys(s.aead, s.hash, view(s.secret));
         if (s.write) spaces_[si].tx = std::move(k);
         else spaces_[si].rx = std::move(k);
+        if (si == 1 && s.write) recovery_->on_handshake_keys();
     }
 }
 
@@ -357,6 +355,7 @@ void Connection::on_handshake_complete(Instant) {
         return;
     }
     peer_params_ = *params;
+    recovery_->set_peer_max_ack_delay(std::chrono::milliseconds(params->max_ack_delay_ms));
     peer_max_data_ = std::max(peer_max_data_, params->initial_max_data);
     peer_max_streams_bidi_ = std::max(peer_max_streams_bidi_, params->initial_max_streams_bidi);
     peer_max_streams_uni_ = std::max(peer_max_streams_uni_, params->initial_max_streams_uni);
@@ -370,74 +369,29 @@ void Connection::on_handshake_complete(Instant) {
     handshake_complete_ = true;
 }
 
+const Connection::PacketContent* Connection::content(const SentPacket& p) {
+    return std::any_cast<PacketContent>(&p.frames);
+}
+
 void Connection::handle_ack(const Frame& f, int si, Instant now) {
-    Space& sp = spaces_[si];
-    std::uint64_t largest = f.ack_ranges.front().largest;
-    if (largest >= sp.next_pn) {
+    AckFrameInfo info;
+    info.ranges = f.ack_ranges;
+    if (si == 2)
+        info.ack_delay = microseconds(f.ack_delay << std::min<std::uint64_t>(peer_params_.ack_delay_exponent, 20));
+    auto outcome = recovery_->on_ack_received(static_cast<PnSpace>(si), info, now);
+    if (!outcome) {
         close_with_error(TransportError::protocol_violation, f.type, "ACK of an unsent packet",
                          "the server acknowledged a packet that was never sent");
         return;
     }
-    std::vector<std::pair<std::uint64_t, SentPacket>> acked;
-    for (const auto& r : f.ack_ranges) {
-        auto it = sp.sent.lower_bound(r.smallest);
-        while (it != sp.sent.end() && it->first <= r.largest) {
-            acked.emplace_back(it->first, std::move(it->second));
-            it = sp.sent.erase(it);
-        }
-    }
-    if (!sp.largest_acked || largest > *sp.largest_acked) sp.largest_acked = largest;
-    if (acked.empty()) return;
-    std::sort(acked.begin(), acked.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    bool any_eliciting = false;
-    for (auto& [pn, p] : acked) any_eliciting = any_eliciting || p.ack_eliciting;
-    if (acked.back().first == largest && any_eliciting) {
-        Duration latest = now - acked.back().second.time;
-        Duration delay{0};
-        if (si == 2) {
-            delay = microseconds(f.ack_delay << std::min<std::uint64_t>(peer_params_.ack_delay_exponent, 20));
-            if (handshake_confirmed_)
-                delay = std::min<Duration>(delay, std::chrono::milliseconds(peer_params_.max_ack_delay_ms));
-        }
-        rtt_.update(latest, delay);
-    }
-    for (auto& [pn, p] : acked) {
-        if (p.in_flight) {
-            bytes_in_flight_ -= std::min<std::uint64_t>(bytes_in_flight_, p.size);
-            cc_->on_ack(now, p.time, p.size, false, rtt_);
-        }
-        on_frames_acked(p);
-    }
-    cc_->on_end_acks(now, bytes_in_flight_, false, largest);
-    pto_count_ = 0;
-    detect_lost(si, now);
+    for (const auto& p : outcome->acked) on_frames_acked(p);
+    for (const auto& p : outcome->lost) on_packet_lost(si, p);
 }
 
-void Connection::detect_lost(int si, Instant now) {
-    Space& sp = spaces_[si];
-    if (!sp.largest_acked) return;
-    Duration loss_delay = std::max<Duration>(rtt_.latest(), rtt_.get()) * 9 / 8;
-    loss_delay = std::max(loss_delay, timer_granularity);
-    std::uint64_t lost_bytes = 0;
-    Instant latest_lost{};
-    for (auto it = sp.sent.begin(); it != sp.sent.end() && it->first < *sp.largest_acked;) {
-        if (it->first + packet_threshold <= *sp.largest_acked || it->second.time + loss_delay <= now) {
-            if (it->second.in_flight) {
-                lost_bytes += it->second.size;
-                latest_lost = std::max(latest_lost, it->second.time);
-            }
-            on_packet_lost(si, it->second);
-            it = sp.sent.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (lost_bytes) cc_->on_congestion_event(now, latest_lost, false, lost_bytes);
-}
-
-void Connection::on_packet_lost(int si, const SentPacket& p) {
-    if (p.in_flight) bytes_in_flight_ -= std::min<std::uint64_t>(bytes_in_flight_, p.size);
-    for (const auto& f : p.frames) {
+void Connection::on_packet_lost(int si, const SentPacket& packet) {
+    const PacketContent* c = content(packet);
+    if (!c) return;
+    for (const auto& f : c->frames) {
         switch (f.kind) {
             case SentFrame::crypto:
                 if (!spaces_[si].discarded) spaces_[si].crypto_send.on_lost(f.offset, f.length, false);
@@ -456,8 +410,14 @@ void Connection::on_packet_lost(int si, const SentPacket& p) {
     }
 }
 
-void Connection::on_frames_acked(const SentPacket& p) {
-    for (const auto& f : p.frames) {
+void Connection::resend_in_flight(int si) {
+    for (const auto& [pn, p] : recovery_->table(static_cast<PnSpace>(si)).packets()) on_packet_lost(si, p);
+}
+
+void Connection::on_frames_acked(const SentPacket& packet) {
+    const PacketContent* c = content(packet);
+    if (!c) return;
+    for (const auto& f : c->frames) {
         if (f.kind == SentFrame::crypto) {
             int si = static_cast<int>(f.stream_id);
             if (!spaces_[si].discarded) spaces_[si].crypto_send.on_acked(f.offset, f.length, false);
@@ -468,19 +428,17 @@ void Connection::on_frames_acked(const SentPacket& p) {
     }
 }
 
-void Connection::discard_space(int si) {
+void Connection::discard_space(int si, Instant now) {
     Space& sp = spaces_[si];
     if (sp.discarded) return;
-    for (auto& [pn, p] : sp.sent)
-        if (p.in_flight) bytes_in_flight_ -= std::min<std::uint64_t>(bytes_in_flight_, p.size);
-    sp.sent.clear();
+    recovery_->discard_space(static_cast<PnSpace>(si), now);
     sp.rx.reset();
     sp.tx.reset();
     sp.ack_pending = false;
     sp.discarded = true;
     sp.crypto_send = SendBuffer();
     sp.crypto_recv = RecvBuffer();
-    probe_pending_[si] = false;
+    ping_pending_[si] = false;
 }
 
 // ---- streams ----
@@ -664,7 +622,7 @@ void Connection::close(std::uint64_t code, std::string_view reason, Instant now)
     close_info_ = CloseInfo{false, true, false, code, std::string(reason)};
     state_ = State::closing;
     close_pending_ = true;
-    close_deadline_ = now + 3 * rtt_.pto_base();
+    close_deadline_ = now + 3 * recovery_->current_pto();
 }
 
 void Connection::close_with_error(TransportError code, std::uint64_t frame_type_, std::string reason,
@@ -678,7 +636,7 @@ void Connection::close_with_error(TransportError code, std::uint64_t frame_type_
     error_ = std::move(text);
     state_ = State::closing;
     close_pending_ = true;
-    close_deadline_ = last_receive_ + 3 * rtt_.pto_base();
+    close_deadline_ = last_receive_ + 3 * recovery_->current_pto();
 }
 
 void Connection::end_with_error(std::string text) {
@@ -688,52 +646,13 @@ void Connection::end_with_error(std::string text) {
 
 // ---- timers ----
 
-Duration Connection::pto_duration(int si) const {
-    Duration d = rtt_.pto_base();
-    if (si == 2 && handshake_complete_) d += std::chrono::milliseconds(peer_params_.max_ack_delay_ms);
-    return d * (1 << std::min(pto_count_, 16));
-}
-
 Duration Connection::effective_idle() const {
     Duration ours = config_.transport.max_idle_timeout;
     Duration theirs = std::chrono::milliseconds(peer_params_.max_idle_timeout_ms);
     Duration d = ours.count() == 0 ? theirs : theirs.count() == 0 ? ours : std::min(ours, theirs);
     // Never shorter than three probe time-outs.
-    if (d.count() != 0) d = std::max<Duration>(d, 3 * rtt_.pto_base());
+    if (d.count() != 0) d = std::max<Duration>(d, 3 * recovery_->current_pto());
     return d;
-}
-
-std::optional<Instant> Connection::loss_timer(int& which) const {
-    std::optional<Instant> best;
-    auto consider = [&](Instant t, int s) {
-        if (!best || t < *best) {
-            best = t;
-            which = s;
-        }
-    };
-    Duration loss_delay = std::max(std::max<Duration>(rtt_.latest(), rtt_.get()) * 9 / 8, timer_granularity);
-    for (int i = 0; i < 3; ++i) {
-        const Space& sp = spaces_[i];
-        if (sp.discarded || !sp.largest_acked) continue;
-        for (auto it = sp.sent.begin(); it != sp.sent.end() && it->first < *sp.largest_acked; ++it)
-            consider(it->second.time + loss_delay, i);
-    }
-    if (best) return best;
-    for (int i = 0; i < 3; ++i) {
-        const Space& sp = spaces_[i];
-        if (sp.discarded || !sp.last_ack_eliciting_sent) continue;
-        if (i == 2 && !handshake_complete_) continue;
-        bool in_flight = std::any_of(sp.sent.begin(), sp.sent.end(),
-                                     [](const auto& e) { return e.second.ack_eliciting; });
-        if (in_flight) consider(*sp.last_ack_eliciting_sent + pto_duration(i), i + 10);
-    }
-    if (!best && !handshake_confirmed_ && state_ == State::open) {
-        // Until the server confirms the handshake, keep probing so a lost
-        // last flight cannot stall both sides.
-        int s = spaces_[1].tx && !spaces_[1].discarded ? 1 : 0;
-        if (!spaces_[s].discarded) consider(last_ack_eliciting_send_ + pto_duration(s), s + 10);
-    }
-    return best;
 }
 
 std::optional<Instant> Connection::next_timeout() const {
@@ -742,8 +661,7 @@ std::optional<Instant> Connection::next_timeout() const {
     std::optional<Instant> t;
     auto take = [&](Instant x) { t = t ? std::min(*t, x) : x; };
     if (effective_idle().count() != 0) take(idle_start_ + effective_idle());
-    int which = 0;
-    if (auto l = loss_timer(which)) take(*l);
+    if (auto l = recovery_->timeout()) take(*l);
     if (handshake_complete_ && config_.transport.keep_alive_interval)
         take(last_ack_eliciting_send_ + *config_.transport.keep_alive_interval);
     return t;
@@ -760,25 +678,18 @@ void Connection::on_timeout(Instant now) {
         end_with_error("the connection timed out");
         return;
     }
-    int which = 0;
-    if (auto l = loss_timer(which); l && now >= *l) {
-        if (which < 10) {
-            detect_lost(which, now);
-        } else {
-            int si = which - 10;
-            ++pto_count_;
-            // Everything unacknowledged in the space goes again; the probe
-            // is sent even when the window is full.
-            auto sent = std::exchange(spaces_[si].sent, {});
-            for (auto& [pn, p] : sent) on_packet_lost(si, p);
-            probe_pending_[si] = true;
-            if (si == 0 && spaces_[1].tx && !spaces_[1].discarded) probe_pending_[1] = true;
-            last_ack_eliciting_send_ = now;
-        }
+    if (auto l = recovery_->timeout(); l && now >= *l) {
+        auto out = recovery_->on_timeout(now);
+        int si = static_cast<int>(out.space);
+        for (const auto& p : out.lost) on_packet_lost(si, p);
+        // A probe carries what the peer may be missing, else a PING.
+        if (out.probes > 0 && !spaces_[si].discarded) resend_in_flight(si);
     }
     if (handshake_complete_ && config_.transport.keep_alive_interval &&
-        now >= last_ack_eliciting_send_ + *config_.transport.keep_alive_interval)
-        probe_pending_[2] = true;
+        now >= last_ack_eliciting_send_ + *config_.transport.keep_alive_interval) {
+        ping_pending_[2] = true;
+        last_ack_eliciting_send_ = now;
+    }
 }
 
 // ---- sending ----
@@ -792,7 +703,8 @@ Header Connection::header_for(int si) const {
     return h;
 }
 
-Bytes Connection::build_payload(int si, std::size_t budget, Instant now, SentPacket& rec, bool allow_data) {
+Bytes Connection::build_payload(int si, std::size_t budget, Instant now, PacketContent& rec, bool allow_data,
+                                bool probe) {
     Space& sp = spaces_[si];
     Bytes out;
     // The ACK goes first; it is sent when one is owed, or rides along with
@@ -820,7 +732,7 @@ Bytes Connection::build_payload(int si, std::size_t budget, Instant now, SentPac
             eliciting();
         }
     }
-    if (!allow_data && !probe_pending_[si]) {
+    if (!allow_data && !probe) {
         if (!ack.empty() && !sp.ack_pending && !rec.ack_eliciting) out.clear();
         else if (!ack.empty()) sp.ack_pending = false;
         return out;
@@ -873,12 +785,12 @@ Bytes Connection::build_payload(int si, std::size_t budget, Instant now, SentPac
             }
         }
     }
-    if (probe_pending_[si] && !rec.ack_eliciting && room(1)) {
+    if ((probe || ping_pending_[si]) && !rec.ack_eliciting && room(1)) {
         put_u8(out, static_cast<std::uint8_t>(frame_type::ping));
         rec.frames.push_back({SentFrame::ping});
         eliciting();
     }
-    if (rec.ack_eliciting) probe_pending_[si] = false;
+    if (rec.ack_eliciting) ping_pending_[si] = false;
     if (!ack.empty()) {
         if (sp.ack_pending || rec.ack_eliciting) sp.ack_pending = false;
         else out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(ack.size()));
@@ -895,14 +807,16 @@ std::optional<Bytes> Connection::poll_transmit(Instant now) {
         std::uint64_t pn;
         std::size_t pn_length;
         Bytes payload;
-        SentPacket record;
+        PacketContent record;
     };
     std::vector<Built> packets;
     std::size_t used = 0;
+    bool window_open = recovery_->can_send(limit);
     for (int si = 0; si < 3; ++si) {
         Space& sp = spaces_[si];
         if (sp.discarded || !sp.tx) continue;
-        Built b{si, header_for(si), sp.next_pn, packet_number_length(sp.next_pn, sp.largest_acked), {}, {}};
+        auto largest_acked = recovery_->table(static_cast<PnSpace>(si)).largest_acked;
+        Built b{si, header_for(si), sp.next_pn, packet_number_length(sp.next_pn, largest_acked), {}, {}};
         std::size_t overhead = packet_overhead(b.header, b.pn_length, 0) + 4;
         if (used + overhead + 8 > limit) break;
         std::size_t budget = limit - used - overhead;
@@ -911,15 +825,20 @@ std::optional<Bytes> Connection::poll_transmit(Instant now) {
             const Bytes& frame = (si == 2 && handshake_complete_) ? close_frame_app_ : close_frame_transport_;
             b.payload.assign(frame.begin(), frame.begin() + std::min(frame.size(), budget));
         } else {
-            bool window_open = bytes_in_flight_ + limit <= cc_->window();
-            b.payload = build_payload(si, budget, now, b.record, window_open);
+            bool probe = recovery_->probes_owed() > 0 && static_cast<int>(recovery_->probe_space()) == si;
+            b.payload = build_payload(si, budget, now, b.record, window_open, probe);
         }
         if (b.payload.empty()) continue;
         used += overhead + b.payload.size();
         packets.push_back(std::move(b));
     }
     if (state_ == State::closing) close_pending_ = false;
-    if (packets.empty()) return std::nullopt;
+    if (packets.empty()) {
+        // Nothing to send with the window open: the sender is application-limited.
+        recovery_->set_app_limited(window_open);
+        return std::nullopt;
+    }
+    if (!window_open) recovery_->set_app_limited(false);
     bool has_initial = packets.front().space == 0;
     Bytes datagram;
     for (std::size_t i = 0; i < packets.size(); ++i) {
@@ -931,21 +850,22 @@ std::optional<Bytes> Connection::poll_transmit(Instant now) {
         Space& sp = spaces_[b.space];
         ++sp.next_pn;
         if (b.space == 1) sent_handshake_packet_ = true;
+        SentPacket record;
+        record.packet_number = b.pn;
+        record.size = sealed.size();
+        record.ack_eliciting = b.record.ack_eliciting;
+        // Padding counts a packet in flight even when nothing in it asks for an ACK.
+        record.in_flight = b.record.ack_eliciting || min_size > 0;
         if (b.record.ack_eliciting) {
-            b.record.time = now;
-            b.record.size = sealed.size();
-            b.record.in_flight = true;
-            bytes_in_flight_ += sealed.size();
-            cc_->on_sent(now, sealed.size(), b.pn);
-            sp.last_ack_eliciting_sent = now;
             last_ack_eliciting_send_ = now;
             if (!ack_eliciting_since_receive_) idle_start_ = now;
             ack_eliciting_since_receive_ = true;
-            sp.sent.emplace(b.pn, std::move(b.record));
         }
+        record.frames = std::move(b.record);
+        if (state_ != State::closing) recovery_->on_packet_sent(static_cast<PnSpace>(b.space), std::move(record), now);
     }
     // A client drops its Initial keys once it sends a Handshake packet.
-    if (sent_handshake_packet_ && state_ == State::open) discard_space(0);
+    if (sent_handshake_packet_ && state_ == State::open) discard_space(0, now);
     return datagram;
 }
 

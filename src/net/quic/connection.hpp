@@ -2,9 +2,10 @@
 // out (poll_transmit), timers through next_timeout/on_timeout, and an
 // injected clock in every call. It runs the TLS 1.3 handshake through
 // QuicTls, protects packets, keeps the packet number spaces with their
-// acknowledgements, retransmits lost or unacknowledged data on time-outs,
-// and carries streams with flow control, keep-alive, idle time-out and
-// connection close. It sends no unreliable datagrams, migrates no path and
+// acknowledgements, hands every sent packet and ACK to loss recovery
+// (loss.hpp, which also drives the congestion controller) and sends again
+// what it declares lost or probes for, and carries streams with flow
+// control, keep-alive, idle time-out and connection close. It sends no unreliable datagrams, migrates no path and
 // does no 0-RTT. Sockets are the endpoint's (endpoint.hpp).
 #pragma once
 
@@ -17,6 +18,7 @@
 
 #include "net/quic/congestion.hpp"
 #include "net/quic/frames.hpp"
+#include "net/quic/loss.hpp"
 #include "net/quic/packet.hpp"
 #include "net/quic/rtt.hpp"
 #include "net/quic/stream_buffers.hpp"
@@ -90,8 +92,9 @@ public:
                                                std::size_t length) const;
     std::string cipher_name() const { return tls_ ? tls_->cipher_name() : std::string(); }
     const TransportParameters& peer_parameters() const { return peer_params_; }
-    const RttEstimator& rtt() const { return rtt_; }
-    const CongestionController& congestion() const { return *cc_; }
+    const RttEstimator& rtt() const { return recovery_->rtt(); }
+    const CongestionController& congestion() const { return recovery_->controller(); }
+    const LossRecovery& recovery() const { return *recovery_; }
 
 private:
     Connection() = default;
@@ -104,26 +107,21 @@ private:
         std::uint64_t length = 0;
         bool fin = false;
     };
-    struct SentPacket {
-        Instant time;
-        std::size_t size = 0;
+    // What loss recovery keeps of a packet for us (SentPacket::frames).
+    struct PacketContent {
         bool ack_eliciting = false;
-        bool in_flight = false;
         std::vector<SentFrame> frames;
     };
     struct Space {
         std::optional<PacketKeys> rx;
         std::optional<PacketKeys> tx;
         std::uint64_t next_pn = 0;
-        std::optional<std::uint64_t> largest_acked;  // by the peer, of ours
         std::optional<std::uint64_t> largest_received;
         Instant largest_received_time{};
         RangeSet received;           // packet numbers received (end exclusive)
         bool ack_pending = false;    // an ack-eliciting packet awaits an ACK
         SendBuffer crypto_send;
         RecvBuffer crypto_recv;
-        std::map<std::uint64_t, SentPacket> sent;
-        std::optional<Instant> last_ack_eliciting_sent;
         bool discarded = false;
     };
     struct Stream {
@@ -150,21 +148,21 @@ private:
     bool handle_stream_frame(const Frame& f);
     Stream* stream_for_peer_frame(std::uint64_t id, bool sending_frame, bool& error);
     void install_secrets();
+    static const PacketContent* content(const SentPacket& p);
     void tls_progress();
     void on_handshake_complete(Instant now);
-    void discard_space(int space);
+    void discard_space(int space, Instant now);
     void close_with_error(TransportError code, std::uint64_t frame_type, std::string reason,
                           std::string text);
     void end_with_error(std::string text);
-    void detect_lost(int space, Instant now);
     void on_packet_lost(int space, const SentPacket& p);
     void on_frames_acked(const SentPacket& p);
-    std::optional<Instant> loss_timer(int& space) const;
-    Duration pto_duration(int space) const;
+    // Puts the unacknowledged content of a space back in the send queues,
+    // so a probe carries data the peer may be missing.
+    void resend_in_flight(int space);
     Duration effective_idle() const;
-    std::uint64_t bytes_in_flight() const { return bytes_in_flight_; }
-    Bytes build_payload(int space, std::size_t budget, Instant now, SentPacket& record,
-                        bool allow_data);
+    Bytes build_payload(int space, std::size_t budget, Instant now, PacketContent& record,
+                        bool allow_data, bool probe);
     Header header_for(int space) const;
 
     ClientConfig config_;
@@ -190,11 +188,9 @@ private:
     bool close_pending_ = false;
     Instant close_deadline_{};
     TransportParameters peer_params_;
-    RttEstimator rtt_;
-    std::unique_ptr<CongestionController> cc_;
-    std::uint64_t bytes_in_flight_ = 0;
-    int pto_count_ = 0;
-    bool probe_pending_[3] = {false, false, false};
+    std::optional<LossRecovery> recovery_;
+    // A PING is owed in a space (keep-alive) even without data.
+    bool ping_pending_[3] = {false, false, false};
     Instant last_receive_{};
     Instant idle_start_{};
     Instant last_ack_eliciting_send_{};
