@@ -12,10 +12,16 @@ namespace {
 
 constexpr PnSpace all_spaces[] = {PnSpace::initial, PnSpace::handshake, PnSpace::application};
 
-// d * 2^exponent, saturating; the back-off never needs more than this.
+// The longest back-off: far beyond any idle time-out, and small enough that
+// sums of a few of them added to an instant cannot overflow.
+constexpr Duration max_backed_off = std::chrono::hours(24);
+// The largest max_ack_delay a peer may announce is 2^14 - 1 ms.
+constexpr Duration max_peer_ack_delay = std::chrono::milliseconds(16383);
+
+// d * 2^exponent, capped at max_backed_off.
 Duration backed_off(Duration d, std::uint32_t exponent) {
     const std::uint32_t e = std::min<std::uint32_t>(exponent, 30);
-    if (d.count() > (Duration::max().count() >> e)) return Duration::max() / 2;
+    if (d.count() > (max_backed_off.count() >> e)) return max_backed_off;
     return d * (std::int64_t{1} << e);
 }
 
@@ -41,6 +47,10 @@ std::size_t LossRecovery::ack_eliciting_in_flight() const {
 bool LossRecovery::can_send(std::uint64_t bytes) const {
     if (probes_owed_ > 0) return true;
     return bytes_in_flight() + bytes <= controller_->window();
+}
+
+void LossRecovery::set_peer_max_ack_delay(Duration max_ack_delay) {
+    max_ack_delay_ = std::clamp(max_ack_delay, Duration::zero(), max_peer_ack_delay);
 }
 
 Duration LossRecovery::current_pto() const { return rtt_.pto_base() + max_ack_delay_; }

@@ -101,7 +101,8 @@ public:
     std::vector<SentPacket> on_retry(Instant now);
     void on_handshake_keys() { has_handshake_keys_ = true; }
     void on_handshake_confirmed(Instant now);
-    void set_peer_max_ack_delay(Duration max_ack_delay) { max_ack_delay_ = max_ack_delay; }
+    // The peer's max_ack_delay transport parameter (25 ms until it is known).
+    void set_peer_max_ack_delay(Duration max_ack_delay);
     void set_app_limited(bool app_limited) { app_limited_ = app_limited; }
     void on_mtu_update(std::uint16_t mtu);
 

@@ -20,7 +20,7 @@ void RttEstimator::update(Duration latest, Duration ack_delay) {
     }
     min_ = std::min(min_, latest);
     Duration adjusted = latest;
-    if (latest >= min_ + ack_delay) adjusted = latest - ack_delay;
+    if (latest - min_ >= ack_delay) adjusted = latest - ack_delay;
     Duration deviation = *smoothed_ > adjusted ? *smoothed_ - adjusted : adjusted - *smoothed_;
     variation_ = (3 * variation_ + deviation) / 4;
     smoothed_ = (7 * *smoothed_ + adjusted) / 8;

@@ -251,6 +251,24 @@ TEST(LossRecovery, ProbeTimeoutBacksOffAndIncludesMaxAckDelayAfterConfirmation) 
     EXPECT_FALSE(c.r.timeout());
 }
 
+TEST(LossRecovery, BackOffStopsGrowingAtADayAndMaxAckDelayIsBounded) {
+    Conn c;
+    c.r.on_handshake_confirmed(at(0));
+    c.r.set_peer_max_ack_delay(std::chrono::hours(1000));
+    EXPECT_EQ(c.r.current_pto(), milliseconds(999 + 16383));
+    c.send(app, 0, 0);
+    Instant last = *c.r.timeout();
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(c.r.on_timeout(*c.r.timeout()).probes, 2u);
+        ASSERT_TRUE(c.r.timeout());
+        EXPECT_GE(*c.r.timeout(), last);
+        last = *c.r.timeout();
+    }
+    EXPECT_EQ(c.r.pto_count(), 100u);
+    // Sent at 0: a day of back-off on the base and a day on max_ack_delay.
+    EXPECT_EQ(last, at(0) + std::chrono::hours(48));
+}
+
 TEST(LossRecovery, ApplicationDataIsNotProbedBeforeConfirmation) {
     Conn c;
     c.send(PnSpace::handshake, 0, 0);

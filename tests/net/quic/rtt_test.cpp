@@ -57,5 +57,13 @@ TEST(RttEstimator, ProbeBaseNeverAddsLessThanTheGranularity) {
     EXPECT_EQ(rtt.pto_base(), milliseconds(41));
 }
 
+TEST(RttEstimator, AnAbsurdAckDelayIsNotSubtractedAndDoesNotOverflow) {
+    RttEstimator rtt;
+    rtt.update(milliseconds(100), Duration::zero());
+    rtt.update(milliseconds(120), Duration::max());
+    // 120 is not subtracted from: 7/8 * 100 + 1/8 * 120.
+    EXPECT_EQ(rtt.smoothed(), microseconds(102500));
+}
+
 }  // namespace
 }  // namespace kalv::quic
