@@ -10,7 +10,7 @@
 //   quic_peer --cert PEM --key PEM [--family 4|6] [--alpn A]
 //             [--answer TEXT | --answer-size N] [--no-stream] [--delay-ms N]
 //             [--reset CODE] [--close-error CODE] [--cipher NAME]
-//             [--connections N] [--skip-key-check]
+//             [--connections N] [--skip-key-check] [--alpn-optional]
 #include <arpa/inet.h>
 #include <gnutls/crypto.h>
 #include <gnutls/gnutls.h>
@@ -35,7 +35,7 @@ namespace {
 struct Options {
     std::string cert, key, alpn = "kalv-status/1", answer = "hello from the peer\n", cipher;
     int family = 4;
-    bool no_stream = false, skip_key_check = false;
+    bool no_stream = false, skip_key_check = false, alpn_optional = false;
     long delay_ms = 0;
     long long reset_code = -1, close_error = -1;
     int connections = 1;
@@ -256,7 +256,7 @@ struct Server {
         }
         gnutls_credentials_set(session, GNUTLS_CRD_CERTIFICATE, cred);
         gnutls_datum_t proto{reinterpret_cast<unsigned char*>(opt.alpn.data()), static_cast<unsigned>(opt.alpn.size())};
-        gnutls_alpn_set_protocols(session, &proto, 1, GNUTLS_ALPN_MANDATORY);
+        gnutls_alpn_set_protocols(session, &proto, 1, opt.alpn_optional ? 0 : GNUTLS_ALPN_MANDATORY);
         ngtcp2_crypto_gnutls_configure_server_session(session);
         ref.get_conn = get_conn;
         ref.user_data = this;
@@ -467,6 +467,7 @@ int main(int argc, char** argv) {
         else if (a == "--cipher") o.cipher = next();
         else if (a == "--connections") o.connections = std::stoi(next());
         else if (a == "--skip-key-check") o.skip_key_check = true;
+        else if (a == "--alpn-optional") o.alpn_optional = true;
         else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;

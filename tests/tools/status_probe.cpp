@@ -63,12 +63,18 @@ int main(int argc, char** argv) {
     if (!config) return failed(config.error());
     auto endpoint = quic::ClientEndpoint::bind_for(addrs->front());
     if (!endpoint) return failed(endpoint.error());
-    if (auto r = endpoint->connect(*config, "tovy"); !r) return failed(r.error());
-    if (auto r = endpoint->wait_handshake(deadline); !r) return failed(r.error());
+    // The endpoint is closed with code 0 and no reason whatever happens.
+    auto give_up = [&](const std::string& text) {
+        endpoint->close_endpoint(0, "");
+        return failed(text);
+    };
+    if (auto r = endpoint->connect(*config, "tovy"); !r) return give_up(r.error());
+    if (auto r = endpoint->wait_handshake(deadline); !r) return give_up(r.error());
     auto handshake = std::chrono::steady_clock::now() - start;
     auto answer = endpoint->read_uni_to_end(16384, deadline);
-    if (!answer) return failed(answer.error());
+    if (!answer) return give_up(answer.error());
     endpoint->close(0, "read");
+    endpoint->close_endpoint(0, "");
     std::fwrite(answer->data(), 1, answer->size(), stdout);
     std::fflush(stdout);
     std::fprintf(stderr, "%lld\n",

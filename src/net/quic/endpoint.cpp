@@ -104,4 +104,9 @@ void ClientEndpoint::close(std::uint64_t code, std::string_view reason) {
     (void)flush(t);
 }
 
+void ClientEndpoint::close_endpoint(std::uint64_t code, std::string_view reason) {
+    if (conn_ && !conn_->is_closed()) close(code, reason);
+    socket_.close();
+}
+
 }  // namespace kalv::quic

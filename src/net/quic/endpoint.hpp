@@ -36,6 +36,9 @@ public:
     Result<Bytes> read_to_end(std::uint64_t stream_id, std::size_t limit, Instant deadline);
     // Closes the connection with code and reason and sends the close.
     void close(std::uint64_t code, std::string_view reason);
+    // Closes the endpoint: a connection still open is closed with this code
+    // and reason (the close is sent once), then the socket is closed.
+    void close_endpoint(std::uint64_t code, std::string_view reason);
     // Runs the loop until done() holds; an error or the deadline ends it.
     Result<void> drive(const std::function<bool()>& done, Instant deadline);
 

@@ -128,8 +128,7 @@ TEST_F(QuicPeerTest, NoPinAcceptsAnyCertificateButNotABadSignature) {
     TestCert mixed{cert.cert_pem, other.key_pem, cert.der, cert.fingerprint};
     QuicPeer peer(mixed, {"--skip-key-check"});
     Session s = connect_to(peer, std::nullopt);
-    EXPECT_NE(s.error, "");
-    EXPECT_NE(s.error.find("TLS handshake failed"), std::string::npos) << s.error;
+    EXPECT_EQ(s.error, "TLS handshake failed: Public key signature verification has failed.");
 }
 
 TEST_F(QuicPeerTest, AnswerOfExactlyTheLimitIsReadAndOneMoreFails) {
@@ -191,9 +190,18 @@ TEST_F(QuicPeerTest, ResetStreamAndServerErrorAreReported) {
 }
 
 TEST_F(QuicPeerTest, OtherAlpnIsRefused) {
-    QuicPeer peer(cert, {"--alpn", "other/1"});
+    {
+        // The server refuses the handshake itself.
+        QuicPeer peer(cert, {"--alpn", "other/1"});
+        Session s = connect_to(peer, cert.fingerprint);
+        EXPECT_EQ(s.error.rfind("the server closed the connection", 0), 0u) << s.error;
+    }
+    // The server goes on without an application protocol: GnuTLS lets that
+    // pass, the transport must not.
+    QuicPeer peer(cert, {"--alpn", "other/1", "--alpn-optional"});
     Session s = connect_to(peer, cert.fingerprint);
-    EXPECT_NE(s.error, "");
+    EXPECT_EQ(s.error, "the server chose no application protocol");
+    EXPECT_EQ(peer.wait_for("client_close"), "transport 376 TLS handshake failed");
 }
 
 TEST_F(QuicPeerTest, EveryAeadHandshakes) {
