@@ -11,6 +11,7 @@
 //             [--answer TEXT | --answer-size N] [--no-stream] [--delay-ms N]
 //             [--reset CODE] [--close-error CODE] [--cipher NAME]
 //             [--connections N] [--skip-key-check] [--alpn-optional]
+//             [--key-update]
 #include <arpa/inet.h>
 #include <gnutls/crypto.h>
 #include <gnutls/gnutls.h>
@@ -35,7 +36,7 @@ namespace {
 struct Options {
     std::string cert, key, alpn = "kalv-status/1", answer = "hello from the peer\n", cipher;
     int family = 4;
-    bool no_stream = false, skip_key_check = false, alpn_optional = false;
+    bool no_stream = false, skip_key_check = false, alpn_optional = false, key_update = false;
     long delay_ms = 0;
     long long reset_code = -1, close_error = -1;
     int connections = 1;
@@ -298,6 +299,10 @@ struct Server {
         if (open_at && now_ns() >= open_at && !answered) {
             answered = true;
             open_at = 0;
+            if (opt.key_update) {
+                int rv = ngtcp2_conn_initiate_key_update(conn, now_ns());
+                say(std::string("key_update ") + (rv == 0 ? "started" : ngtcp2_strerror(rv)));
+            }
             int64_t id;
             if (ngtcp2_conn_open_uni_stream(conn, &id, nullptr) == 0) {
                 auto& o = out[id];
@@ -468,6 +473,7 @@ int main(int argc, char** argv) {
         else if (a == "--connections") o.connections = std::stoi(next());
         else if (a == "--skip-key-check") o.skip_key_check = true;
         else if (a == "--alpn-optional") o.alpn_optional = true;
+        else if (a == "--key-update") o.key_update = true;
         else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;

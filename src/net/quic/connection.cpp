@@ -157,7 +157,8 @@ void Connection::process_packet(ByteView packet, const Header& h, Instant now, b
         if (undecryptable_.size() < undecryptable_limit) undecryptable_.push_back(to_bytes(packet));
         return;
     }
-    auto opened = open_packet(packet, h, *sp.rx, sp.largest_received);
+    auto opened = h.type == PacketType::one_rtt ? open_one_rtt(packet, h)
+                                                : open_packet(packet, h, *sp.rx, sp.largest_received);
     if (!opened) return;  // damaged, or not for these keys: dropped
     std::uint8_t reserved = h.type == PacketType::one_rtt ? (opened->first_byte & 0x18)
                                                           : (opened->first_byte & 0x0c);
@@ -336,8 +337,38 @@ void Connection::install_secrets() {
         PacketKeys k = derive_packet_keys(s.aead, s.hash, view(s.secret));
         if (s.write) spaces_[si].tx = std::move(k);
         else spaces_[si].rx = std::move(k);
+        if (si == 2) {
+            app_secrets_.aead = s.aead;
+            app_secrets_.hash = s.hash;
+            (s.write ? app_secrets_.tx : app_secrets_.rx) = s.secret;
+        }
         if (si == 1 && s.write) recovery_->on_handshake_keys();
     }
+}
+
+std::optional<Opened> Connection::open_one_rtt(ByteView packet, const Header& h) {
+    Space& sp = spaces_[2];
+    AppSecrets& a = app_secrets_;
+    bool phase = peek_key_phase(packet, h, *sp.rx);
+    if (phase == a.key_phase || a.rx.empty()) return open_packet(packet, h, *sp.rx, sp.largest_received);
+    // The other phase: the peer's next keys, or a late packet of the old
+    // phase, whose keys are not kept (it counts as lost).
+    Bytes next_rx = hkdf_expand_label(a.hash, view(a.rx), "quic ku", {}, hash_size(a.hash));
+    PacketKeys next = derive_packet_keys(a.aead, a.hash, view(next_rx));
+    next.hp = sp.rx->hp;  // header protection keys stay
+    auto opened = open_packet(packet, h, next, sp.largest_received);
+    if (!opened) return std::nullopt;
+    // The peer updated: follow with our own keys.
+    Bytes next_tx = hkdf_expand_label(a.hash, view(a.tx), "quic ku", {}, hash_size(a.hash));
+    PacketKeys tx = derive_packet_keys(a.aead, a.hash, view(next_tx));
+    tx.hp = sp.tx->hp;
+    a.rx = std::move(next_rx);
+    a.tx = std::move(next_tx);
+    a.key_phase = phase;
+    a.first_pn_of_phase = opened->packet_number;
+    sp.rx = std::move(next);
+    sp.tx = std::move(tx);
+    return opened;
 }
 
 void Connection::on_handshake_complete(Instant) {
@@ -700,6 +731,7 @@ Header Connection::header_for(int si) const {
     h.dcid = dcid_;
     h.scid = scid_;
     if (si == 0) h.token = token_;
+    if (si == 2) h.key_phase = app_secrets_.key_phase;
     return h;
 }
 

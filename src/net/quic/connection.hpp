@@ -165,7 +165,19 @@ private:
                         bool allow_data, bool probe);
     Header header_for(int space) const;
 
+    // 1-RTT secrets for key updates (RFC 9001 section 6): the peer may
+    // start one; this side follows and never starts one itself.
+    struct AppSecrets {
+        Aead aead = Aead::aes128_gcm;
+        Hash hash = Hash::sha256;
+        Bytes rx, tx;
+        bool key_phase = false;
+        std::optional<std::uint64_t> first_pn_of_phase;
+    };
+    std::optional<Opened> open_one_rtt(ByteView packet, const Header& h);
+
     ClientConfig config_;
+    AppSecrets app_secrets_;
     std::unique_ptr<tls::QuicTls> tls_;
     Space spaces_[3];
     Bytes original_dcid_;  // the client's first Destination Connection ID

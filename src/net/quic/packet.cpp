@@ -129,12 +129,18 @@ std::optional<Opened> open_packet(ByteView packet, const Header& h, const Packet
     return o;
 }
 
+bool peek_key_phase(ByteView packet, const Header& h, const PacketKeys& keys) {
+    if (packet.size() < h.pn_offset + 4 + hp_sample_size) return false;
+    auto mask = header_protection_mask(keys, packet.subspan(h.pn_offset + 4, hp_sample_size));
+    return ((packet[0] ^ (mask[0] & 0x1f)) & 0x04) != 0;
+}
+
 namespace {
 
 void put_header(Bytes& out, const Header& h, std::uint64_t pn, std::size_t pn_length,
                 std::size_t protected_size) {
     if (h.type == PacketType::one_rtt) {
-        put_u8(out, static_cast<std::uint8_t>(0x40 | (pn_length - 1)));
+        put_u8(out, static_cast<std::uint8_t>(0x40 | (h.key_phase ? 0x04 : 0) | (pn_length - 1)));
         put_bytes(out, view(h.dcid));
     } else {
         std::uint8_t type = h.type == PacketType::initial ? 0 : h.type == PacketType::zero_rtt ? 1 : 2;

@@ -27,6 +27,7 @@ struct Header {
     Bytes scid;   // long headers only
     Bytes token;  // Initial: the token; Retry: the retry token
     std::vector<std::uint32_t> versions;  // Version Negotiation: the versions offered
+    bool key_phase = false;               // short header: the key phase bit to send
     // Filled by parse_header:
     std::size_t pn_offset = 0;  // offset of the (protected) packet number
     std::size_t length = 0;     // bytes of this packet in the datagram
@@ -62,6 +63,10 @@ std::optional<Opened> open_packet(ByteView packet, const Header& h, const Packet
 // and up to `min_size` bytes in total when that is given.
 Bytes seal_packet(const Header& h, std::uint64_t pn, std::size_t pn_length, ByteView payload,
                   const PacketKeys& keys, std::size_t min_size = 0);
+
+// The key phase bit of a short-header packet, read under its header
+// protection (which a key update does not change).
+bool peek_key_phase(ByteView packet, const Header& h, const PacketKeys& keys);
 
 // Bytes seal_packet adds around a payload (header and tag).
 std::size_t packet_overhead(const Header& h, std::size_t pn_length, std::size_t payload_size);

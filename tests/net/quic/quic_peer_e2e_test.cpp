@@ -189,6 +189,20 @@ TEST_F(QuicPeerTest, ResetStreamAndServerErrorAreReported) {
     EXPECT_EQ(error, "the server closed the connection with application error 9 (refused by the test peer)");
 }
 
+TEST_F(QuicPeerTest, KeyUpdateOfTheServerIsFollowed) {
+    // The server changes its keys once the handshake is confirmed, just
+    // before it answers.
+    QuicPeer peer(cert, {"--key-update", "--delay-ms", "50", "--answer-size", "5000"});
+    Session s = connect_to(peer, cert.fingerprint);
+    ASSERT_EQ(s.error, "");
+    auto answer = s.endpoint->read_uni_to_end(answer_limit, after(5s));
+    ASSERT_TRUE(answer) << answer.error();
+    EXPECT_EQ(answer->size(), 5000u);
+    s.endpoint->close(0, "read");
+    EXPECT_EQ(peer.wait_for("key_update"), "started");
+    EXPECT_EQ(peer.wait_for("client_close"), "application 0 read");
+}
+
 TEST_F(QuicPeerTest, OtherAlpnIsRefused) {
     {
         // The server refuses the handshake itself.

@@ -70,8 +70,9 @@ TEST(AnyCertCheck, FingerprintComparedExactly) {
         AnyCert v = make_any_cert(c.expected);
         auto r = v.verify_server_cert(der);
         EXPECT_EQ(r.has_value(), c.accepted) << c.name;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(r.error(), "the server's certificate is " + actual + ", not the listed " + *c.expected) << c.name;
+        }
     }
     EXPECT_EQ(make_any_cert(std::nullopt).debug().rfind("AnyCert { crypto_provider: GnuTLS ", 0), 0u);
     EXPECT_NE(make_any_cert(std::string("ab")).debug().find("expected: \"ab\" }"), std::string::npos);
