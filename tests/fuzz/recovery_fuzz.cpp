@@ -85,12 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::uint8_t flags = in.byte();
             p.ack_eliciting = flags & 1;
             p.in_flight = p.ack_eliciting || (flags & 2);
-            const bool recorded_before = r.table(s).packets().size();
             r.on_packet_sent(s, p, now);
-            if (r.table(s).packets().size() > static_cast<std::size_t>(recorded_before) ||
-                r.table(s).packets().count(p.packet_number)) {
-                outstanding.insert({space, p.packet_number});
-            }
+            // A discarded space records nothing.
+            if (r.table(s).packets().count(p.packet_number)) outstanding.insert({space, p.packet_number});
             break;
         }
         case 1: {
