@@ -436,6 +436,9 @@ void Connection::on_packet_lost(int si, const SentPacket& packet) {
                 if (auto it = streams_.find(f.stream_id); it != streams_.end())
                     it->second.max_stream_data_queued = true;
                 break;
+            case SentFrame::reset_stream:
+                if (auto it = streams_.find(f.stream_id); it != streams_.end()) it->second.reset_queued = true;
+                break;
             default: break;
         }
     }
@@ -786,7 +789,7 @@ Bytes Connection::build_payload(int si, std::size_t budget, Instant now, PacketC
             if (s.reset_queued && room(25)) {
                 put_reset_stream(out, id, *s.peer_stop, s.send.sent_offset());
                 s.reset_queued = false;
-                rec.frames.push_back({SentFrame::other, id});
+                rec.frames.push_back({SentFrame::reset_stream, id});
                 eliciting();
             }
         }

@@ -101,7 +101,7 @@ private:
 
     // What a sent packet carried, so a loss puts it back in the queue.
     struct SentFrame {
-        enum Kind { crypto, stream, max_data, max_stream_data, max_streams, ping, close, other } kind;
+        enum Kind { crypto, stream, max_data, max_stream_data, reset_stream, ping, other } kind;
         std::uint64_t stream_id = 0;
         std::uint64_t offset = 0;
         std::uint64_t length = 0;
