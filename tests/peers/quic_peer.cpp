@@ -11,7 +11,7 @@
 //             [--answer TEXT | --answer-size N] [--no-stream] [--delay-ms N]
 //             [--reset CODE] [--close-error CODE] [--cipher NAME]
 //             [--connections N] [--skip-key-check] [--alpn-optional]
-//             [--key-update]
+//             [--key-update] [--stateless-reset]
 #include <arpa/inet.h>
 #include <gnutls/crypto.h>
 #include <gnutls/gnutls.h>
@@ -36,7 +36,7 @@ namespace {
 struct Options {
     std::string cert, key, alpn = "kalv-status/1", answer = "hello from the peer\n", cipher;
     int family = 4;
-    bool no_stream = false, skip_key_check = false, alpn_optional = false, key_update = false;
+    bool no_stream = false, skip_key_check = false, alpn_optional = false, key_update = false, stateless_reset = false;
     long delay_ms = 0;
     long long reset_code = -1, close_error = -1;
     int connections = 1;
@@ -92,6 +92,7 @@ struct Server {
     std::uint64_t open_at = 0;  // when to open the answer stream; 0: not pending
     bool answered = false;
     bool finished = false;
+    uint8_t reset_token[NGTCP2_STATELESS_RESET_TOKENLEN] = {};
 
     static ngtcp2_conn* get_conn(ngtcp2_crypto_conn_ref* r) { return static_cast<Server*>(r->user_data)->conn; }
 
@@ -237,6 +238,7 @@ struct Server {
         params.original_dcid = hd.dcid;
         params.stateless_reset_token_present = 1;
         rand_bytes(params.stateless_reset_token, sizeof params.stateless_reset_token);
+        std::memcpy(reset_token, params.stateless_reset_token, sizeof reset_token);
         ngtcp2_cid scid;
         scid.datalen = 18;
         rand_bytes(scid.data, scid.datalen);
@@ -299,6 +301,15 @@ struct Server {
         if (open_at && now_ns() >= open_at && !answered) {
             answered = true;
             open_at = 0;
+            if (opt.stateless_reset) {
+                // Behave as a server that lost the connection's state.
+                uint8_t pkt[64], rnd[30];
+                rand_bytes(rnd, sizeof rnd);
+                auto n = ngtcp2_pkt_write_stateless_reset(pkt, sizeof pkt, reset_token, rnd, sizeof rnd);
+                if (n > 0) send(pkt, n);
+                end("stateless_reset");
+                return;
+            }
             if (opt.key_update) {
                 int rv = ngtcp2_conn_initiate_key_update(conn, now_ns());
                 say(std::string("key_update ") + (rv == 0 ? "started" : ngtcp2_strerror(rv)));
@@ -474,6 +485,7 @@ int main(int argc, char** argv) {
         else if (a == "--skip-key-check") o.skip_key_check = true;
         else if (a == "--alpn-optional") o.alpn_optional = true;
         else if (a == "--key-update") o.key_update = true;
+        else if (a == "--stateless-reset") o.stateless_reset = true;
         else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;

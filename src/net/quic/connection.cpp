@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <nettle/memops.h>
+
 #include "net/quic/cubic.hpp"
 #include "platform/random.hpp"
 
@@ -105,13 +107,25 @@ void Connection::receive(ByteView datagram, Instant now) {
         return;
     }
     bool keys_changed = false;
+    bool any_opened = false;
     std::size_t offset = 0;
     while (offset < datagram.size() && state_ == State::open) {
         ByteView rest = datagram.subspan(offset);
         auto h = parse_header(rest, scid_.size());
         if (!h) break;  // the rest of the datagram is unreadable
+        opened_packet_ = false;
         process_packet(rest.first(h->length), *h, now, keys_changed);
+        any_opened = any_opened || opened_packet_;
         offset += h->length;
+    }
+    // A datagram that opens as nothing and ends in the server's stateless
+    // reset token says the server lost the connection.
+    const auto& token = peer_params_.stateless_reset_token;
+    if (!any_opened && state_ == State::open && token && datagram.size() >= 21 && (datagram[0] & 0xc0) == 0x40 &&
+        nettle_memeql_sec(datagram.data() + datagram.size() - 16, token->data(), 16)) {
+        close_info_ = CloseInfo{true, false, false, 0, "stateless reset"};
+        end_with_error("the server reset the connection");
+        return;
     }
     // Packets that came before their keys get one more try.
     while (keys_changed && !undecryptable_.empty() && state_ == State::open) {
@@ -160,6 +174,7 @@ void Connection::process_packet(ByteView packet, const Header& h, Instant now, b
     auto opened = h.type == PacketType::one_rtt ? open_one_rtt(packet, h)
                                                 : open_packet(packet, h, *sp.rx, sp.largest_received);
     if (!opened) return;  // damaged, or not for these keys: dropped
+    opened_packet_ = true;
     std::uint8_t reserved = h.type == PacketType::one_rtt ? (opened->first_byte & 0x18)
                                                           : (opened->first_byte & 0x0c);
     if (reserved) {

@@ -225,6 +225,7 @@ private:
     std::deque<std::uint64_t> incoming_bidi_;
     std::deque<Bytes> path_responses_;
     std::vector<Bytes> undecryptable_;  // packets that came before their keys
+    bool opened_packet_ = false;         // the last packet processed decrypted
 };
 
 }  // namespace kalv::quic

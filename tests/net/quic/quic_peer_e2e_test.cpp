@@ -203,6 +203,17 @@ TEST_F(QuicPeerTest, KeyUpdateOfTheServerIsFollowed) {
     EXPECT_EQ(peer.wait_for("client_close"), "application 0 read");
 }
 
+TEST_F(QuicPeerTest, StatelessResetEndsTheConnectionAtOnce) {
+    QuicPeer peer(cert, {"--stateless-reset"});
+    Session s = connect_to(peer, cert.fingerprint);
+    ASSERT_EQ(s.error, "");
+    auto start = std::chrono::steady_clock::now();
+    auto answer = s.endpoint->read_uni_to_end(answer_limit, after(5s));
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error(), "the server reset the connection");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
 TEST_F(QuicPeerTest, OtherAlpnIsRefused) {
     {
         // The server refuses the handshake itself.
