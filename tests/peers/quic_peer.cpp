@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,7 +141,9 @@ struct Server {
         ngtcp2_conn_extend_max_stream_offset(c, id, len);
         ngtcp2_conn_extend_max_offset(c, len);
         if (flags & NGTCP2_STREAM_DATA_FLAG_FIN) {
-            say("client_stream " + std::to_string(id) + " " + hex(s->in[id].data(), s->in[id].size()));
+            const std::string& got = s->in[id];
+            say("client_stream " + std::to_string(id) + " " +
+                (got.size() <= 4096 ? hex(got.data(), got.size()) : "bytes=" + std::to_string(got.size())));
             if (!(id & 2)) {  // a bidirectional stream: echo it back
                 auto& o = s->out[id];
                 o.data = s->in[id];
@@ -334,6 +337,8 @@ struct Server {
             return;
         }
         uint8_t buf[1500];
+        // Streams the client's flow control holds back in this round.
+        std::set<int64_t> blocked;
         for (int guard = 0; guard < 1000; ++guard) {
             ngtcp2_path_storage ps;
             ngtcp2_path_storage_zero(&ps);
@@ -341,7 +346,7 @@ struct Server {
             int64_t sid = -1;
             OutStream* o = nullptr;
             for (auto& [id, s] : out)
-                if (s.offset < s.data.size() || (s.fin && !s.fin_sent)) {
+                if (!blocked.count(id) && (s.offset < s.data.size() || (s.fin && !s.fin_sent))) {
                     sid = id;
                     o = &s;
                     break;
@@ -363,7 +368,11 @@ struct Server {
                 }
                 continue;
             }
-            if (n == NGTCP2_ERR_STREAM_DATA_BLOCKED || n == NGTCP2_ERR_STREAM_SHUT_WR) {
+            if (n == NGTCP2_ERR_STREAM_DATA_BLOCKED) {
+                blocked.insert(sid);
+                continue;
+            }
+            if (n == NGTCP2_ERR_STREAM_SHUT_WR) {
                 if (o) o->fin_sent = true, o->offset = o->data.size();
                 continue;
             }

@@ -203,6 +203,24 @@ TEST_F(QuicPeerTest, KeyUpdateOfTheServerIsFollowed) {
     EXPECT_EQ(peer.wait_for("client_close"), "application 0 read");
 }
 
+TEST_F(QuicPeerTest, FlowControlWindowsMoveInBothDirections) {
+    // Three megabytes each way: more than either side's first stream and
+    // connection windows, so both must raise them as data is consumed.
+    QuicPeer peer(cert, {"--no-stream"});
+    Session s = connect_to(peer, cert.fingerprint);
+    ASSERT_EQ(s.error, "");
+    std::string big;
+    for (int i = 0; big.size() < 3'000'000; ++i) big += std::to_string(i) + ",";
+    Connection& c = s.endpoint->connection();
+    auto id = c.open_bidi();
+    ASSERT_TRUE(id) << id.error();
+    ASSERT_TRUE(c.write(*id, view(big)));
+    ASSERT_TRUE(c.finish(*id));
+    auto echo = s.endpoint->read_to_end(*id, 4'000'000, after(20s));
+    ASSERT_TRUE(echo) << echo.error();
+    EXPECT_TRUE(text(*echo) == big);
+}
+
 TEST_F(QuicPeerTest, StatelessResetEndsTheConnectionAtOnce) {
     QuicPeer peer(cert, {"--stateless-reset"});
     Session s = connect_to(peer, cert.fingerprint);
