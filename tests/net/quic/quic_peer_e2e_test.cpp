@@ -5,6 +5,8 @@
 // each AEAD, and the peer's misbehaviours.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "net/hex.hpp"
 #include "net/quic/endpoint.hpp"
 #include "net/tls/status_config.hpp"
@@ -36,7 +38,8 @@ struct Session {
 
 // Connects and waits for the handshake; `error` holds the failure.
 Session connect_to(const std::string& address, std::optional<std::string> pin,
-                   std::vector<std::string> protocols = {alpn}, Duration limit = 5s) {
+                   std::vector<std::string> protocols = {alpn}, Duration limit = 5s,
+                   const std::function<void(TransportConfig&)>& adjust = {}) {
     Session s;
     auto addrs = platform::resolve_udp(address);
     if (!addrs) {
@@ -48,6 +51,7 @@ Session connect_to(const std::string& address, std::optional<std::string> pin,
         s.error = config.error();
         return s;
     }
+    if (adjust) adjust(config->transport);
     auto ep = ClientEndpoint::bind_for(addrs->front());
     if (!ep) {
         s.error = ep.error();
@@ -219,6 +223,30 @@ TEST_F(QuicPeerTest, FlowControlWindowsMoveInBothDirections) {
     auto echo = s.endpoint->read_to_end(*id, 4'000'000, after(20s));
     ASSERT_TRUE(echo) << echo.error();
     EXPECT_TRUE(text(*echo) == big);
+}
+
+TEST_F(QuicPeerTest, KeepAliveHoldsAnIdleConnectionOpen) {
+    // A short idle limit on our side: the server answers only after it.
+    struct Case {
+        const char* name;
+        std::optional<Duration> keep_alive;
+        bool answered;
+    };
+    const Case cases[] = {{"with keep-alive", 100ms, true}, {"without", std::nullopt, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuicPeer peer(cert, {"--delay-ms", "900"});
+        Session s = connect_to(peer.address(), cert.fingerprint, {alpn}, 5s, [&](TransportConfig& t) {
+            t.max_idle_timeout = 400ms;
+            t.keep_alive_interval = c.keep_alive;
+        });
+        ASSERT_EQ(s.error, "");
+        auto answer = s.endpoint->read_uni_to_end(answer_limit, after(5s));
+        EXPECT_EQ(answer.has_value(), c.answered);
+        if (!c.answered && !answer) {
+            EXPECT_EQ(answer.error(), "the connection timed out");
+        }
+    }
 }
 
 TEST_F(QuicPeerTest, StatelessResetEndsTheConnectionAtOnce) {
