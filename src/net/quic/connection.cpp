@@ -22,6 +22,9 @@ constexpr std::uint64_t packet_threshold = 3;
 constexpr std::uint64_t crypto_buffer_limit = 65536;
 // Most packets kept while their keys are not there yet.
 constexpr std::size_t undecryptable_limit = 16;
+// Packet number ranges kept for ACK frames, and PATH_RESPONSEs queued.
+constexpr std::size_t max_received_ranges = 64;
+constexpr std::size_t max_path_responses = 4;
 // Our ack_delay_exponent (the default).
 constexpr int own_ack_delay_exponent = 3;
 
@@ -183,7 +186,7 @@ void Connection::process_packet(ByteView packet, const Header& h, Instant now, b
         return;
     }
     std::uint64_t pn = opened->packet_number;
-    if (sp.received.contains(pn, pn + 1)) return;  // a duplicate
+    if (pn < sp.forgotten_below || sp.received.contains(pn, pn + 1)) return;  // a duplicate, or too old
     if (h.type == PacketType::initial && !server_scid_known_) {
         server_scid_known_ = true;
         server_scid_ = h.scid;
@@ -197,6 +200,13 @@ void Connection::process_packet(ByteView packet, const Header& h, Instant now, b
         return;
     }
     sp.received.add(pn, pn + 1);
+    // Only the newest ranges are ever acknowledged; older gaps are forgotten
+    // so a peer cannot grow this without bound.
+    while (sp.received.ranges().size() > max_received_ranges) {
+        auto oldest = *sp.received.ranges().begin();
+        sp.received.remove(oldest.first, oldest.second);
+        sp.forgotten_below = oldest.second;
+    }
     if (!sp.largest_received || pn > *sp.largest_received) {
         sp.largest_received = pn;
         sp.largest_received_time = now;
@@ -284,7 +294,7 @@ bool Connection::handle_frames(const std::vector<Frame>& frames, int si, Instant
                              "the server retired the connection ID in use");
             return false;
         } else if (t == frame_type::path_challenge) {
-            path_responses_.push_back(to_bytes(f.data));
+            if (path_responses_.size() < max_path_responses) path_responses_.push_back(to_bytes(f.data));
         } else if (t == frame_type::path_response) {
             // No challenge of ours is outstanding: ignored.
         } else if (t == frame_type::connection_close || t == frame_type::connection_close_app) {

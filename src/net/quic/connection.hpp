@@ -119,6 +119,7 @@ private:
         std::optional<std::uint64_t> largest_received;
         Instant largest_received_time{};
         RangeSet received;           // packet numbers received (end exclusive)
+        std::uint64_t forgotten_below = 0;  // older numbers count as received
         bool ack_pending = false;    // an ack-eliciting packet awaits an ACK
         SendBuffer crypto_send;
         RecvBuffer crypto_recv;

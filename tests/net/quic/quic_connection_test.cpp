@@ -167,6 +167,24 @@ TEST_F(QuicConnectionTest, DecryptedBadFramesCloseWithTheirError) {
     }
 }
 
+TEST_F(QuicConnectionTest, ManyGapsAreAcknowledgedNewestFirst) {
+    // Every other packet number, far more gaps than are kept.
+    for (std::uint64_t pn = 0; pn < 400; pn += 2) conn->receive(view(server_initial(view(Bytes{0x01}), pn)), t0 + 1ms);
+    ASSERT_FALSE(conn->is_closed());
+    auto d = conn->poll_transmit(t0 + 2ms);
+    ASSERT_TRUE(d);
+    auto f = open_client_initial(*d, true, open_client_initial(first)->header.dcid);
+    ASSERT_TRUE(f);
+    auto frames = parse_frames(view(f->payload), PacketType::initial);
+    ASSERT_TRUE(frames);
+    ASSERT_EQ((*frames)[0].type, frame_type::ack);
+    const auto& ranges = (*frames)[0].ack_ranges;
+    ASSERT_FALSE(ranges.empty());
+    EXPECT_EQ(ranges.front().largest, 398u);
+    EXPECT_LE(ranges.size(), 64u);
+    for (std::size_t i = 0; i < ranges.size(); ++i) EXPECT_EQ(ranges[i].largest, 398u - 2 * i);
+}
+
 TEST_F(QuicConnectionTest, VersionNegotiationWithoutVersionOneEnds) {
     auto h = parse_header(view(first), 0);
     Bytes vn = {0x80, 0, 0, 0, 0};
