@@ -9,7 +9,7 @@
 //
 //   quic_peer --cert PEM --key PEM [--family 4|6] [--alpn A]
 //             [--answer TEXT | --answer-size N] [--no-stream] [--delay-ms N]
-//             [--reset CODE] [--close-error CODE] [--cipher NAME]
+//             [--reset CODE] [--close-error CODE] [--cipher NAME] [--group NAME]
 //             [--connections N] [--skip-key-check] [--alpn-optional]
 //             [--key-update] [--stateless-reset]
 #include <arpa/inet.h>
@@ -35,7 +35,7 @@
 namespace {
 
 struct Options {
-    std::string cert, key, alpn = "kalv-status/1", answer = "hello from the peer\n", cipher;
+    std::string cert, key, alpn = "kalv-status/1", answer = "hello from the peer\n", cipher, group;
     int family = 4;
     bool no_stream = false, skip_key_check = false, alpn_optional = false, key_update = false, stateless_reset = false;
     long delay_ms = 0;
@@ -115,6 +115,7 @@ struct Server {
             chosen.assign(reinterpret_cast<char*>(alpn.data), alpn.size);
         say("alpn " + chosen);
         say(std::string("cipher ") + gnutls_cipher_get_name(gnutls_cipher_get(s->session)));
+        if (const char* g = gnutls_group_get_name(gnutls_group_get(s->session))) say(std::string("group ") + g);
         char sni[256];
         size_t sni_len = sizeof sni;
         unsigned type = 0;
@@ -255,6 +256,7 @@ struct Server {
         std::string prio = "NORMAL:-VERS-ALL:+VERS-TLS1.3:%DISABLE_TLS13_COMPAT_MODE";
         if (!opt.cipher.empty()) prio += ":-CIPHER-ALL:+" + opt.cipher;
         else prio += ":-CIPHER-ALL:+AES-128-GCM:+AES-256-GCM:+CHACHA20-POLY1305";
+        if (!opt.group.empty()) prio += ":-GROUP-ALL:+GROUP-" + opt.group;
         const char* err = nullptr;
         if (gnutls_priority_set_direct(session, prio.c_str(), &err) < 0) {
             say("error priority");
@@ -490,6 +492,7 @@ int main(int argc, char** argv) {
         else if (a == "--reset") o.reset_code = std::stoll(next());
         else if (a == "--close-error") o.close_error = std::stoll(next());
         else if (a == "--cipher") o.cipher = next();
+        else if (a == "--group") o.group = next();
         else if (a == "--connections") o.connections = std::stoi(next());
         else if (a == "--skip-key-check") o.skip_key_check = true;
         else if (a == "--alpn-optional") o.alpn_optional = true;

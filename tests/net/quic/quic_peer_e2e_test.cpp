@@ -290,6 +290,17 @@ TEST_F(QuicPeerTest, EveryAeadHandshakes) {
     }
 }
 
+TEST_F(QuicPeerTest, HelloRetryRequestForAnotherGroup) {
+    // The server takes only a group the first ClientHello has no key for.
+    QuicPeer peer(cert, {"--group", "SECP384R1"});
+    Session s = connect_to(peer, cert.fingerprint);
+    ASSERT_EQ(s.error, "");
+    auto answer = s.endpoint->read_uni_to_end(answer_limit, after(5s));
+    ASSERT_TRUE(answer) << answer.error();
+    EXPECT_EQ(text(*answer), "hello from the peer\n");
+    EXPECT_EQ(peer.wait_for("group"), "SECP384R1");
+}
+
 TEST_F(QuicPeerTest, ClientStreamsAreDeliveredAndEchoed) {
     QuicPeer peer(cert, {});
     Session s = connect_to(peer, cert.fingerprint);
