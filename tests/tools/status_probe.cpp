@@ -56,7 +56,10 @@ int main(int argc, char** argv) {
     if (!address) return usage();
 
     auto start = std::chrono::steady_clock::now();
-    auto deadline = start + std::chrono::duration_cast<quic::Duration>(std::chrono::duration<double>(timeout_s));
+    // A deadline too far to represent means no deadline.
+    auto deadline = timeout_s > 1e9 ? quic::Instant::max()
+                                    : start + std::chrono::duration_cast<quic::Duration>(
+                                                  std::chrono::duration<double>(timeout_s));
     auto addrs = platform::resolve_udp(*address);
     if (!addrs) return failed(addrs.error());
     auto config = tls::status_client_config(pin, {alpn});
