@@ -5,8 +5,10 @@
 // acknowledgements, hands every sent packet and ACK to loss recovery
 // (loss.hpp, which also drives the congestion controller) and sends again
 // what it declares lost or probes for, and carries streams with flow
-// control, keep-alive, idle time-out and connection close. It sends no unreliable datagrams, migrates no path and
-// does no 0-RTT. Sockets are the endpoint's (endpoint.hpp).
+// control, keep-alive, idle time-out, key updates the server starts,
+// stateless resets and connection close. It sends no unreliable
+// datagrams, migrates no path, stays on the server's first connection ID
+// and does no 0-RTT. Sockets are the endpoint's (endpoint.hpp).
 #pragma once
 
 #include <deque>
