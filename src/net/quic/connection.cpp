@@ -551,7 +551,7 @@ bool Connection::handle_stream_frame(const Frame& f) {
     bool bad = false;
     Stream* s = stream_for_peer_frame(f.stream_id, true, bad);
     if (bad) return false;
-    if (!s || s->peer_reset) return true;
+    if (!s) return true;
     std::uint64_t end = f.offset + f.data.size();
     if ((s->final_size && (end > *s->final_size || (f.fin && end != *s->final_size))) ||
         (f.fin && end < s->recv.highest())) {
@@ -559,6 +559,8 @@ bool Connection::handle_stream_frame(const Frame& f) {
                          "the server changed a stream's final size");
         return false;
     }
+    // After a reset the bytes no longer matter; the reset counted them.
+    if (s->peer_reset) return true;
     if (end > s->recv_max) {
         close_with_error(TransportError::flow_control_error, f.type, "stream data limit",
                          "the server sent more on a stream than it allows");
