@@ -168,7 +168,10 @@ void QuicTestServer::receive(ByteView datagram) {
         sp.largest = std::max(sp.largest.value_or(0), o->packet_number);
         auto frames = parse_frames(view(o->payload), h->type);
         if (!frames) continue;
-        if (si == 2) client_payloads_.push_back(o->payload);
+        if (si == 2) {
+            client_payloads_.push_back(o->payload);
+            client_dcids_.push_back(h->dcid);
+        }
         for (const auto& f : *frames) {
             if (f.type != frame_type::crypto) continue;
             sp.crypto_in.insert(f.offset, f.data, 1 << 20);

@@ -33,6 +33,8 @@ public:
     quic::Bytes one_rtt(quic::ByteView payload);
     // The 1-RTT payloads of the client received so far.
     const std::vector<quic::Bytes>& client_payloads() const { return client_payloads_; }
+    // The Destination Connection IDs of those packets.
+    const std::vector<quic::Bytes>& client_dcids() const { return client_dcids_; }
     // The stateless reset token announced in the transport parameters.
     const quic::Bytes& reset_token() const { return reset_token_; }
 
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<Impl> impl_;
     bool complete_ = false;
     std::vector<quic::Bytes> client_payloads_;
+    std::vector<quic::Bytes> client_dcids_;
     quic::Bytes reset_token_;
 };
 

@@ -25,6 +25,9 @@ constexpr std::size_t undecryptable_limit = 16;
 // Packet number ranges kept for ACK frames, and PATH_RESPONSEs queued.
 constexpr std::size_t max_received_ranges = 64;
 constexpr std::size_t max_path_responses = 4;
+// Connection IDs of the server we keep (our active_connection_id_limit,
+// the default).
+constexpr std::size_t own_active_connection_id_limit = 2;
 // Our ack_delay_exponent (the default).
 constexpr int own_ack_delay_exponent = 3;
 
@@ -123,9 +126,15 @@ void Connection::receive(ByteView datagram, Instant now) {
     }
     // A datagram that opens as nothing and ends in the server's stateless
     // reset token says the server lost the connection.
-    const auto& token = peer_params_.stateless_reset_token;
-    if (!any_opened && state_ == State::open && token && datagram.size() >= 21 && (datagram[0] & 0xc0) == 0x40 &&
-        nettle_memeql_sec(datagram.data() + datagram.size() - 16, token->data(), 16)) {
+    auto is_reset = [&] {
+        if (datagram.size() < 21 || (datagram[0] & 0xc0) != 0x40) return false;
+        const std::uint8_t* tail = datagram.data() + datagram.size() - 16;
+        for (const auto& [seq, id] : peer_cids_)
+            if (!id.retired && id.reset_token.size() == 16 && nettle_memeql_sec(tail, id.reset_token.data(), 16))
+                return true;
+        return false;
+    };
+    if (!any_opened && state_ == State::open && is_reset()) {
         close_info_ = CloseInfo{true, false, false, 0, "stateless reset"};
         end_with_error("the server reset the connection");
         return;
@@ -287,7 +296,7 @@ bool Connection::handle_frames(const std::vector<Frame>& frames, int si, Instant
                                  "the server sent a connection ID while using none");
                 return false;
             }
-            // This client stays on the server's first connection ID.
+            if (!on_new_connection_id(f)) return false;
         } else if (t == frame_type::retire_connection_id) {
             // Only our first ID exists, and it is the one this packet used.
             close_with_error(TransportError::protocol_violation, t, "retired the connection ID in use",
@@ -396,6 +405,48 @@ std::optional<Opened> Connection::open_one_rtt(ByteView packet, const Header& h)
     return opened;
 }
 
+bool Connection::on_new_connection_id(const Frame& f) {
+    const std::uint64_t t = f.type;
+    if (auto it = peer_cids_.find(f.sequence); it != peer_cids_.end()) {
+        if (!std::equal(it->second.cid.begin(), it->second.cid.end(), f.connection_id.begin(), f.connection_id.end())) {
+            close_with_error(TransportError::protocol_violation, t, "connection ID sequence reused",
+                             "the server gave two connection IDs one number");
+            return false;
+        }
+        return true;  // a repeat
+    }
+    if (f.sequence < retire_prior_to_) {
+        // Retired before it came: say so at once.
+        retire_queue_.push_back(f.sequence);
+        return true;
+    }
+    peer_cids_[f.sequence] = PeerCid{to_bytes(f.connection_id), to_bytes(f.reset_token), false};
+    if (f.retire_prior_to > retire_prior_to_) {
+        retire_prior_to_ = f.retire_prior_to;
+        for (auto& [seq, id] : peer_cids_)
+            if (seq < retire_prior_to_ && !id.retired) {
+                id.retired = true;
+                retire_queue_.push_back(seq);
+            }
+        if (dcid_seq_ < retire_prior_to_) {
+            for (auto& [seq, id] : peer_cids_)
+                if (!id.retired) {
+                    dcid_seq_ = seq;
+                    dcid_ = id.cid;
+                    break;
+                }
+        }
+    }
+    std::size_t active = 0;
+    for (const auto& [seq, id] : peer_cids_) active += !id.retired;
+    if (active > own_active_connection_id_limit) {
+        close_with_error(TransportError::connection_id_limit_error, t, "too many connection IDs",
+                         "the server sent more connection IDs than allowed");
+        return false;
+    }
+    return true;
+}
+
 void Connection::on_handshake_complete(Instant) {
     auto params = decode_transport_parameters(view(*tls_->peer_transport_parameters()));
     if (!params) {
@@ -411,6 +462,9 @@ void Connection::on_handshake_complete(Instant) {
         return;
     }
     peer_params_ = *params;
+    // The server's first connection ID is number 0, with the reset token
+    // of the transport parameters.
+    peer_cids_[0] = PeerCid{dcid_, params->stateless_reset_token.value_or(Bytes()), false};
     recovery_->set_peer_max_ack_delay(std::chrono::milliseconds(params->max_ack_delay_ms));
     peer_max_data_ = std::max(peer_max_data_, params->initial_max_data);
     peer_max_streams_bidi_ = std::max(peer_max_streams_bidi_, params->initial_max_streams_bidi);
@@ -461,6 +515,7 @@ void Connection::on_packet_lost(int si, const SentPacket& packet) {
                 if (auto it = streams_.find(f.stream_id); it != streams_.end())
                     it->second.max_stream_data_queued = true;
                 break;
+            case SentFrame::retire_connection_id: retire_queue_.push_back(f.stream_id); break;
             case SentFrame::reset_stream:
                 if (auto it = streams_.find(f.stream_id); it != streams_.end()) it->second.reset_queued = true;
                 break;
@@ -800,6 +855,12 @@ Bytes Connection::build_payload(int si, std::size_t budget, Instant now, PacketC
         return out;
     }
     if (si == 2) {
+        while (!retire_queue_.empty() && room(9)) {
+            put_retire_connection_id(out, retire_queue_.front());
+            rec.frames.push_back({SentFrame::retire_connection_id, retire_queue_.front()});
+            retire_queue_.pop_front();
+            eliciting();
+        }
         if (max_data_queued_ && room(9)) {
             put_max_data(out, local_max_data_);
             max_data_queued_ = false;

@@ -6,9 +6,10 @@
 // (loss.hpp, which also drives the congestion controller) and sends again
 // what it declares lost or probes for, and carries streams with flow
 // control, keep-alive, idle time-out, key updates the server starts,
-// stateless resets and connection close. It sends no unreliable
-// datagrams, migrates no path, stays on the server's first connection ID
-// and does no 0-RTT. Sockets are the endpoint's (endpoint.hpp).
+// stateless resets, the server's new connection IDs (moving to another
+// when the server retires the one in use) and connection close. It sends
+// no unreliable datagrams, migrates no path, issues no connection IDs of
+// its own and does no 0-RTT. Sockets are the endpoint's (endpoint.hpp).
 #pragma once
 
 #include <deque>
@@ -103,7 +104,7 @@ private:
 
     // What a sent packet carried, so a loss puts it back in the queue.
     struct SentFrame {
-        enum Kind { crypto, stream, max_data, max_stream_data, reset_stream, ping, other } kind;
+        enum Kind { crypto, stream, max_data, max_stream_data, reset_stream, retire_connection_id, ping, other } kind;
         std::uint64_t stream_id = 0;
         std::uint64_t offset = 0;
         std::uint64_t length = 0;
@@ -151,6 +152,7 @@ private:
     bool handle_stream_frame(const Frame& f);
     Stream* stream_for_peer_frame(std::uint64_t id, bool sending_frame, bool& error);
     void install_secrets();
+    bool on_new_connection_id(const Frame& f);
     static const PacketContent* content(const SentPacket& p);
     void tls_progress();
     void on_handshake_complete(Instant now);
@@ -228,6 +230,16 @@ private:
     std::deque<std::uint64_t> incoming_bidi_;
     std::deque<Bytes> path_responses_;
     std::vector<Bytes> undecryptable_;  // packets that came before their keys
+    // The server's connection IDs by sequence number; the one in use.
+    struct PeerCid {
+        Bytes cid;
+        Bytes reset_token;
+        bool retired = false;
+    };
+    std::map<std::uint64_t, PeerCid> peer_cids_;
+    std::uint64_t dcid_seq_ = 0;
+    std::uint64_t retire_prior_to_ = 0;
+    std::deque<std::uint64_t> retire_queue_;
     bool opened_packet_ = false;         // the last packet processed decrypted
 };
 

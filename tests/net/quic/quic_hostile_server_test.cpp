@@ -123,6 +123,67 @@ TEST_F(HostileServerTest, ForbiddenFramesCloseWithTheirError) {
     }
 }
 
+Bytes new_cid(std::uint64_t seq, std::uint64_t retire_prior_to, std::uint8_t fill) {
+    Bytes b;
+    put_varint(b, frame_type::new_connection_id);
+    put_varint(b, seq);
+    put_varint(b, retire_prior_to);
+    put_u8(b, 8);
+    put_bytes(b, view(Bytes(8, fill)));
+    put_bytes(b, view(Bytes(16, static_cast<std::uint8_t>(fill + 1))));
+    return b;
+}
+
+TEST_F(HostileServerTest, RetiredConnectionIdIsLeftForTheNextOne) {
+    start();
+    conn->receive(view(server->one_rtt(view(new_cid(1, 1, 0x11)))), now);
+    ASSERT_FALSE(conn->is_closed()) << conn->error().value_or("");
+    // Something to send, so the client's next packet shows what it uses.
+    auto id = conn->open_uni();
+    ASSERT_TRUE(id) << id.error();
+    ASSERT_TRUE(conn->write(*id, view("x")));
+    std::size_t before = server->client_payloads().size();
+    pump();
+    ASSERT_GT(server->client_payloads().size(), before);
+    EXPECT_EQ(server->client_dcids().back(), Bytes(8, 0x11));
+    bool retired = false;
+    for (std::size_t i = before; i < server->client_payloads().size(); ++i) {
+        auto frames = parse_frames(view(server->client_payloads()[i]), PacketType::one_rtt);
+        ASSERT_TRUE(frames);
+        for (const auto& f : *frames)
+            retired = retired || (f.type == frame_type::retire_connection_id && f.sequence == 0);
+    }
+    EXPECT_TRUE(retired);
+    // The new ID's reset token now ends the connection.
+    Bytes reset(40, 0x40);
+    std::fill(reset.end() - 16, reset.end(), 0x12);
+    conn->receive(view(reset), now);
+    EXPECT_EQ(conn->error(), "the server reset the connection");
+}
+
+TEST_F(HostileServerTest, ConnectionIdAbuseCloses) {
+    struct Case {
+        const char* name;
+        std::vector<Bytes> frames;
+        TransportError code;
+    };
+    const Case cases[] = {
+        {"more IDs than the limit", {new_cid(1, 0, 0x21), new_cid(2, 0, 0x22)},
+         TransportError::connection_id_limit_error},
+        {"one number for two IDs", {new_cid(1, 0, 0x21), new_cid(1, 0, 0x23)}, TransportError::protocol_violation},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        for (const auto& f : c.frames) conn->receive(view(server->one_rtt(view(f))), now);
+        ASSERT_TRUE(conn->is_closed());
+        pump();
+        auto code = client_close_code();
+        ASSERT_TRUE(code);
+        EXPECT_EQ(*code, static_cast<std::uint64_t>(c.code));
+    }
+}
+
 TEST_F(HostileServerTest, StreamDataInAnyOrderIsReadWhole) {
     start();
     auto id = 3u;
