@@ -29,6 +29,7 @@ struct QuicTestServer::Impl {
     } spaces[3];
     std::vector<Bytes> out;
     bool started = false;
+    Params params_mode = Params::right;
     bool done_sent = false;
 
     static Impl* self(gnutls_session_t s) { return static_cast<Impl*>(gnutls_session_get_ptr(s)); }
@@ -60,6 +61,7 @@ struct QuicTestServer::Impl {
     }
     static int params_send(gnutls_session_t s, gnutls_buffer_t b) {
         auto* i = self(s);
+        if (i->params_mode == Params::none) return 0;
         return gnutls_buffer_append_data(b, i->params.data(), i->params.size());
     }
     static int params_recv(gnutls_session_t, const unsigned char*, size_t) { return 0; }
@@ -101,8 +103,9 @@ struct QuicTestServer::Impl {
     }
 };
 
-QuicTestServer::QuicTestServer(const TestCert& cert) : impl_(std::make_unique<Impl>()) {
+QuicTestServer::QuicTestServer(const TestCert& cert, Params params) : impl_(std::make_unique<Impl>()) {
     auto& im = *impl_;
+    im.params_mode = params;
     im.owner = this;
     reset_token_ = Bytes(16, 0x7e);
     if (gnutls_certificate_allocate_credentials(&im.cred) < 0 ||
@@ -150,6 +153,9 @@ void QuicTestServer::receive(ByteView datagram) {
             TransportParameters p;
             p.original_destination_connection_id = im.odcid;
             p.initial_source_connection_id = im.scid;
+            if (im.params_mode == Params::wrong_original_dcid) p.original_destination_connection_id->back() ^= 1;
+            if (im.params_mode == Params::wrong_source_id) p.initial_source_connection_id->back() ^= 1;
+            if (im.params_mode == Params::missing_original_dcid) p.original_destination_connection_id.reset();
             p.stateless_reset_token = reset_token_;
             p.max_idle_timeout_ms = 30000;
             p.initial_max_data = 1 << 22;

@@ -19,7 +19,9 @@ namespace kalv::test {
 
 class QuicTestServer {
 public:
-    explicit QuicTestServer(const TestCert& cert);
+    // Ways to get the transport parameters wrong.
+    enum class Params { right, wrong_original_dcid, wrong_source_id, missing_original_dcid, none };
+    explicit QuicTestServer(const TestCert& cert, Params params = Params::right);
     ~QuicTestServer();
     QuicTestServer(const QuicTestServer&) = delete;
     QuicTestServer& operator=(const QuicTestServer&) = delete;

@@ -22,16 +22,20 @@ protected:
     std::unique_ptr<Connection> conn;
     Instant now = Instant{} + std::chrono::hours(1);
 
-    void start() {
-        server = std::make_unique<test::QuicTestServer>(cert);
+    void start(test::QuicTestServer::Params params = test::QuicTestServer::Params::right) {
+        connect(params);
+        ASSERT_TRUE(conn->handshake_complete()) << conn->error().value_or("");
+        ASSERT_TRUE(server->handshake_complete());
+    }
+
+    void connect(test::QuicTestServer::Params params) {
+        server = std::make_unique<test::QuicTestServer>(cert, params);
         auto config = tls::status_client_config(cert.fingerprint, {"kalv-status/1"});
         ASSERT_TRUE(config) << config.error();
         auto c = Connection::connect(*config, "tovy", now);
         ASSERT_TRUE(c) << c.error();
         conn = std::move(*c);
         pump();
-        ASSERT_TRUE(conn->handshake_complete()) << conn->error().value_or("");
-        ASSERT_TRUE(server->handshake_complete());
     }
 
     // Moves datagrams both ways until both sides are quiet.
@@ -182,6 +186,56 @@ TEST_F(HostileServerTest, ConnectionIdAbuseCloses) {
         ASSERT_TRUE(code);
         EXPECT_EQ(*code, static_cast<std::uint64_t>(c.code));
     }
+}
+
+TEST_F(HostileServerTest, TransportParametersAreChecked) {
+    using P = test::QuicTestServer::Params;
+    struct Case {
+        const char* name;
+        P params;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wrong original_destination_connection_id", P::wrong_original_dcid,
+         "the server's original_destination_connection_id does not match"},
+        {"wrong initial_source_connection_id", P::wrong_source_id,
+         "the server's initial_source_connection_id does not match"},
+        {"no original_destination_connection_id", P::missing_original_dcid,
+         "the server's original_destination_connection_id does not match"},
+        {"no transport parameters", P::none, "the server sent no QUIC transport parameters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        connect(c.params);
+        EXPECT_FALSE(conn->handshake_complete());
+        ASSERT_TRUE(conn->is_closed());
+        EXPECT_EQ(conn->error(), c.error);
+    }
+}
+
+TEST_F(HostileServerTest, StopSendingIsAnsweredWithAReset) {
+    start();
+    auto id = conn->open_uni();
+    ASSERT_TRUE(id) << id.error();
+    ASSERT_TRUE(conn->write(*id, view("partial")));
+    pump();
+    Bytes stop;
+    put_stop_sending(stop, *id, 9);
+    conn->receive(view(server->one_rtt(view(stop))), now);
+    auto w = conn->write(*id, view("more"));
+    ASSERT_FALSE(w);
+    EXPECT_EQ(w.error(), "the server stopped the stream (code 9)");
+    std::size_t before = server->client_payloads().size();
+    pump();
+    bool reset = false;
+    for (std::size_t i = before; i < server->client_payloads().size(); ++i) {
+        auto frames = parse_frames(view(server->client_payloads()[i]), PacketType::one_rtt);
+        ASSERT_TRUE(frames);
+        for (const auto& f : *frames)
+            reset = reset || (f.type == frame_type::reset_stream && f.stream_id == *id && f.error_code == 9 &&
+                              f.final_size == 7);
+    }
+    EXPECT_TRUE(reset);
 }
 
 TEST_F(HostileServerTest, StreamDataInAnyOrderIsReadWhole) {
