@@ -7,7 +7,7 @@
 
 #include "net/nearby/broadcast_targets.hpp"
 #include "net/nearby/reply.hpp"
-#include "platform/udp_socket.hpp"
+#include "platform/broadcast_socket.hpp"
 
 namespace kalv {
 
@@ -27,7 +27,7 @@ std::vector<Listed> lan_search(std::string_view filter) { return lan_search(filt
 std::vector<Listed> lan_search(std::string_view filter, const DiscoveryPlan& plan) {
     using clock = std::chrono::steady_clock;
     std::vector<Listed> results;
-    auto socket = platform::UdpSocket::open_ipv4();
+    auto socket = platform::BroadcastSocket::open_ipv4();
     if (!socket) return results;
     socket->allow_broadcast();  // refused: this PC is still asked
     if (!socket->make_non_blocking()) return results;
@@ -51,11 +51,11 @@ std::vector<Listed> lan_search(std::string_view filter, const DiscoveryPlan& pla
                 for (const Ipv4& address : plan.broadcast_addresses()) ask(address);
         }
         auto receipt = socket->receive(buffer);
-        if (receipt.status == platform::UdpSocket::Received::would_block) {
+        if (receipt.status == platform::BroadcastSocket::Received::would_block) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             continue;
         }
-        if (receipt.status != platform::UdpSocket::Received::datagram) continue;
+        if (receipt.status != platform::BroadcastSocket::Received::datagram) continue;
         auto record = read_reply(std::string_view(buffer.data(), receipt.size), receipt.from);
         if (!record) continue;
         const bool from_this_pc = is_this_pc(receipt.from.ip);

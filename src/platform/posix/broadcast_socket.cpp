@@ -1,4 +1,4 @@
-// UdpSocket over BSD sockets. recvmsg's MSG_TRUNC flag tells a datagram
+// BroadcastSocket over BSD sockets. recvmsg's MSG_TRUNC flag tells a datagram
 // that did not fit, which Linux otherwise cuts silently (Windows fails such
 // a receive; callers see the same here).
 #include <arpa/inet.h>
@@ -11,11 +11,11 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/udp_socket.hpp"
+#include "platform/broadcast_socket.hpp"
 
 namespace kalv::platform {
 
-Result<UdpSocket> UdpSocket::open_ipv4() {
+Result<BroadcastSocket> BroadcastSocket::open_ipv4() {
     int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return fail(std::string("This system's network refused Kalv's socket: ") + std::strerror(errno));
     sockaddr_in any{};
@@ -26,12 +26,12 @@ Result<UdpSocket> UdpSocket::open_ipv4() {
         ::close(fd);
         return fail(text);
     }
-    return UdpSocket(fd);
+    return BroadcastSocket(fd);
 }
 
-UdpSocket::UdpSocket(UdpSocket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+BroadcastSocket::BroadcastSocket(BroadcastSocket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
-UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
+BroadcastSocket& BroadcastSocket::operator=(BroadcastSocket&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
@@ -39,28 +39,28 @@ UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
     return *this;
 }
 
-UdpSocket::~UdpSocket() {
+BroadcastSocket::~BroadcastSocket() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool UdpSocket::allow_broadcast() {
+bool BroadcastSocket::allow_broadcast() {
     int on = 1;
     return ::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) == 0;
 }
 
-bool UdpSocket::make_non_blocking() {
+bool BroadcastSocket::make_non_blocking() {
     int flags = ::fcntl(fd_, F_GETFL);
     return flags >= 0 && ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
-std::uint16_t UdpSocket::local_port() const {
+std::uint16_t BroadcastSocket::local_port() const {
     sockaddr_in local{};
     socklen_t len = sizeof local;
     if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &len) != 0) return 0;
     return ntohs(local.sin_port);
 }
 
-bool UdpSocket::send_to(const SocketAddress& to, std::string_view bytes) {
+bool BroadcastSocket::send_to(const SocketAddress& to, std::string_view bytes) {
     if (to.ip.v6) return false;  // the socket is IPv4
     sockaddr_in in{};
     in.sin_family = AF_INET;
@@ -73,7 +73,7 @@ bool UdpSocket::send_to(const SocketAddress& to, std::string_view bytes) {
     return n == static_cast<ssize_t>(bytes.size());
 }
 
-UdpSocket::Receipt UdpSocket::receive(std::span<char> buffer) {
+BroadcastSocket::Receipt BroadcastSocket::receive(std::span<char> buffer) {
     Receipt out;
     sockaddr_storage from{};
     iovec io{buffer.data(), buffer.size()};

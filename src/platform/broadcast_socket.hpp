@@ -14,16 +14,16 @@
 
 namespace kalv::platform {
 
-class UdpSocket {
+class BroadcastSocket {
 public:
     // Bound to 0.0.0.0 on port 0.
-    static Result<UdpSocket> open_ipv4();
+    static Result<BroadcastSocket> open_ipv4();
 
-    UdpSocket(UdpSocket&& other) noexcept;
-    UdpSocket& operator=(UdpSocket&& other) noexcept;
-    UdpSocket(const UdpSocket&) = delete;
-    UdpSocket& operator=(const UdpSocket&) = delete;
-    ~UdpSocket();
+    BroadcastSocket(BroadcastSocket&& other) noexcept;
+    BroadcastSocket& operator=(BroadcastSocket&& other) noexcept;
+    BroadcastSocket(const BroadcastSocket&) = delete;
+    BroadcastSocket& operator=(const BroadcastSocket&) = delete;
+    ~BroadcastSocket();
 
     bool allow_broadcast();
     bool make_non_blocking();
@@ -42,7 +42,7 @@ public:
     Receipt receive(std::span<char> buffer);
 
 private:
-    explicit UdpSocket(int fd) : fd_(fd) {}
+    explicit BroadcastSocket(int fd) : fd_(fd) {}
     int fd_ = -1;
 };
 
