@@ -3,7 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
+#include <exception>
 #include <thread>
 
 namespace kalv {
@@ -17,7 +17,7 @@ void start_detached(std::function<void()> body) {
                 // A job reports through its result; nothing more to say here.
             }
         }).detach();
-    } catch (const std::system_error& e) {
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "could not start a worker thread: %s\n", e.what());
         std::fflush(stderr);
         std::quick_exit(1);
