@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -19,8 +20,10 @@
 #include "gui/lista/report_form.hpp"
 #include "gui/screen.hpp"
 #include "gui/server_status.hpp"
+#include "gui/window_mode.hpp"
 #include "main/mods_aside.hpp"
 #include "main/profile.hpp"
+#include "main/quendris.hpp"
 #include "server_list/pasted.hpp"
 #include "server_list/records.hpp"
 #include "util/result.hpp"
@@ -71,6 +74,20 @@ struct AppState {
 
     // Demo.
     bool frozen = false;  // fixture data and a still picture
+
+    // Window and start-up.
+    std::optional<WindowMode> window_mode;    // size last applied to the native window; none: never
+    float start_height = 336;                 // height of the searching start screen
+    bool bring_to_front = false;              // a second start asked for the window
+    std::optional<std::string> pending_link;  // link to open when the list is ready
+    bool owns_instance = false;               // this window holds the single-instance lock
+    std::filesystem::path local_app_data;     // LOCALAPPDATA; data files are found from it
+    std::filesystem::path app_json_path;      // LOCALAPPDATA/Kalv/app.json
+    std::optional<std::filesystem::path> program_folder;  // folder of the running program
+    LauncherSettings launcher_config;         // the runner launcher's configuration
+    std::string player_name;                  // saved player name
+    std::string name_input;                   // text of the name field
+    bool remember_start = false;              // "Don't ask again" of the start screen
 };
 
 }  // namespace kalv

@@ -10,6 +10,7 @@ enum class PillKind : std::uint8_t {
     Standard,  // the usual filled pill
     Quiet,     // a lighter one for a secondary action
     Rose,      // the warning colour, for an action the player should think twice about
+    Dark,      // dark glass, for a button on a light background
 };
 
 }  // namespace kalv

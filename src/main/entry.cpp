@@ -12,7 +12,7 @@
 
 namespace kalv {
 
-int program_main(int argc, char** argv) {
+int program_main(int argc, char** argv, const WindowRunner& window) {
     // libcurl's process-wide set-up is not thread-safe: do it before any
     // worker thread can make a request.
     http::global_init();
@@ -22,6 +22,7 @@ int program_main(int argc, char** argv) {
     for (const auto& arg : native) texts.push_back(text::lossy_utf8(arg));
 
     if (wants_window(texts)) {
+        if (window) return window(texts.empty() ? std::nullopt : std::optional<std::string>(texts.front()));
         std::fputs("Kalv: the window is not available in this build yet; run kalv --help for the console tool.\n",
                    stderr);
         return 1;

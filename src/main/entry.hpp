@@ -2,8 +2,17 @@
 // code, the window; otherwise the console tool.
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
+
 namespace kalv {
 
-int program_main(int argc, char** argv);
+// The window face: given the first argument (or none), gives the exit code.
+using WindowRunner = std::function<int(const std::optional<std::string>&)>;
+
+// Without a window runner (a build without the window), the window path
+// says it is not available.
+int program_main(int argc, char** argv, const WindowRunner& window = {});
 
 }  // namespace kalv

@@ -1,6 +1,8 @@
 // The built program run as a subprocess with its own folders.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/temp_dir.hpp"
 
 namespace kalv {
@@ -136,14 +138,31 @@ TEST(ConsoleE2E, CheckWithNoRunnerSaysWhatToPick) {
     EXPECT_EQ(r.err, "Kalv: No runner found. Pick its program (mirn.exe, pelta.exe...).\n");
 }
 
-TEST(ConsoleE2E, WindowPathSaysItIsNotAvailable) {
+TEST(ConsoleE2E, WindowPathWithoutADisplayFailsWithoutTheConsoleTool) {
     TempDir home;
+    RunOptions no_display;
+    no_display.env["DISPLAY"] = std::nullopt;
+    no_display.env["WAYLAND_DISPLAY"] = std::nullopt;
+    no_display.env["KALV_NO_PROTOCOL"] = "1";
+    no_display.env["XDG_RUNTIME_DIR"] = (home / "run").string();
+    std::filesystem::create_directories(home / "run");
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"kalv://abcdef"}, {"  \"HTTP://x\"  "}}) {
-        auto r = kalv(args, home);
+        auto r = kalv(args, home, no_display);
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("window is not available"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("window"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Usage"), std::string::npos) << r.err;
     }
+}
+
+TEST(ConsoleE2E, WindowPathNeedsAnAbsoluteLocalAppData) {
+    TempDir home;
+    RunOptions relative;
+    relative.env["LOCALAPPDATA"] = "relative/folder";
+    auto r = kalv({}, home, relative);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
 }
 
 }  // namespace

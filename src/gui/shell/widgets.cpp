@@ -1,0 +1,210 @@
+#include "gui/shell/widgets.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gui/colour.hpp"
+#include "gui/shell/paint.hpp"
+#include "main/switches.hpp"
+
+namespace kalv {
+
+ImGuiID widget_id(std::string_view prefix, std::string_view key) {
+    ImGuiID seed = ImHashData(prefix.data(), prefix.size(), 0);
+    return ImHashData(key.data(), key.size(), seed);
+}
+
+ImGuiID widget_id(std::string_view prefix, int index) {
+    ImGuiID seed = ImHashData(prefix.data(), prefix.size(), 0);
+    return ImHashData(&index, sizeof index, seed);
+}
+
+Response interact(const ImRect& rect, ImGuiID id, bool enabled, bool drag) {
+    ImGuiContext& g = *GImGui;
+    Response r;
+    r.id = id;
+    r.rect = rect;
+    if (!enabled) {
+        ImGui::ItemAdd(rect, id, nullptr, ImGuiItemFlags_Disabled | ImGuiItemFlags_NoNav);
+        r.hovered = ImGui::IsMouseHoveringRect(rect.Min, rect.Max) && g.HoveredWindow == g.CurrentWindow &&
+                    (g.ActiveId == 0 || g.ActiveId == id);
+        return r;
+    }
+    ImGui::ItemAdd(rect, id);
+    bool pressed = ImGui::ButtonBehavior(rect, id, &r.hovered, &r.held,
+                                         drag ? static_cast<ImGuiButtonFlags>(ImGuiButtonFlags_PressedOnClick) : 0);
+    if (drag)
+        r.drag_started = pressed && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
+    else
+        r.clicked = pressed;
+    r.focused = g.NavId == id && !g.NavDisableHighlight;
+    return r;
+}
+
+float animate_bool(ImGuiID id, bool target, float seconds) {
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    float value = storage->GetFloat(id, target ? 0.0f : 0.0f);
+    float step = seconds > 0 ? ImGui::GetIO().DeltaTime / seconds : 1.0f;
+    value = target ? std::min(1.0f, value + step) : std::max(0.0f, value - step);
+    storage->SetFloat(id, value);
+    return value;
+}
+
+float go_glow_amount(const Response& r, bool enabled) {
+    bool target = enabled && (r.hovered || lit_buttons() || r.focused);
+    return animate_bool(ImHashStr("glow", 0, r.id), target, 0.15f);
+}
+
+void paint_glow(ImDrawList* dl, const ImRect& rect, float amount) {
+    if (!(amount > 0)) return;
+    auto alpha = [amount](float top) {
+        return static_cast<std::uint8_t>(std::clamp(top * amount, 0.0f, 255.0f));
+    };
+    rect_shadow(dl, rect, 3, ImVec2(0, 0), 22, 2, with_alpha(palette::accent, alpha(107)));
+    stroke_outside(dl, rect, with_alpha(palette::glow_ring, alpha(115)), 3, 1);
+}
+
+namespace {
+
+struct PillLook {
+    Colour fill, fill_hover, border, border_hover, text, text_hover;
+};
+
+PillLook pill_look(PillKind kind) {
+    switch (kind) {
+        case PillKind::Quiet:
+            return {{}, white_alpha(28), {}, {}, palette::secondary, palette::text};
+        case PillKind::Rose:
+            return {{28, 6, 11, 120}, {42, 8, 16, 120}, {140, 97, 99, 140}, {204, 141, 145, 204},
+                    palette::rose_text, palette::rose_text_hover};
+        case PillKind::Dark:
+            return {{2, 2, 3, 20}, {5, 4, 7, 46}, {16, 12, 23, 153}, {16, 12, 23, 153}, palette::dark_text,
+                    palette::dark_text};
+        case PillKind::Standard:
+            break;
+    }
+    return {white_alpha(15), white_alpha(28), white_alpha(51), white_alpha(87), palette::text, palette::text};
+}
+
+// A disabled label keeps its hue at alpha 115.
+Colour disabled_text(Colour c) {
+    Colour d = scaled(c, 0.45f);
+    d.a = 115;
+    return d;
+}
+
+ImVec2 centred(const ImRect& rect, ImVec2 extent) { return rect.GetCenter() - extent * 0.5f; }
+
+}  // namespace
+
+Response pill_button(const ImRect& rect, std::string_view key, std::string_view label, bool enabled, PillKind kind,
+                     float font_size) {
+    Response r = interact(rect, widget_id("kalv-pbtn", key), enabled);
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    PillLook look = pill_look(kind);
+    bool hot = enabled && hover_look(r);
+    Colour fill = hot ? look.fill_hover : look.fill, border = hot ? look.border_hover : look.border;
+    Colour text = hot ? look.text_hover : look.text;
+    if (!enabled) fill = dimmed(fill), border = dimmed(border), text = disabled_text(text);
+    fill_rect(dl, rect, fill, 3);
+    stroke_inside(dl, rect, border, 3, 1);
+    Galley g = lay_out(label, FontFamily::Strong, font_size, text);
+    paint_galley(dl, centred(rect, g.extent), g);
+    if (r.focused) focus_ring(dl, rect, kind == PillKind::Dark ? palette::dark_text : palette::white);
+    return r;
+}
+
+Response go_button(const ImRect& rect, std::string_view key, std::string_view label, bool enabled, float font_size) {
+    Response r = interact(rect, widget_id("kalv-go", key), enabled);
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    float glow = go_glow_amount(r, enabled);
+    Colour body = !enabled                  ? dimmed(palette::accent)
+                  : r.held                  ? palette::accent_pressed
+                  : r.hovered || glow > 0.5f ? palette::accent_hover
+                                            : palette::accent;
+    paint_glow(dl, rect, glow);
+    dl->PushClipRect(rect.Min, rect.Max, true);
+    fill_rect(dl, rect, body, 3);
+    Galley g = lay_out(label, FontFamily::Disp, font_size, enabled ? palette::on_accent : Colour{13, 5, 10, 115},
+                       0.05f * font_size, -1, rect.GetWidth());
+    ImVec2 c = rect.GetCenter();
+    paint_galley(dl, ImVec2(c.x - g.extent.x / 2 + 0.05f * font_size, c.y - g.extent.y / 2 + 0.5f), g);
+    dl->PopClipRect();
+    if (r.focused) focus_ring(dl, rect);
+    return r;
+}
+
+Response pick_button(const ImRect& rect, std::string_view key, bool highlighted, bool open) {
+    Response r = interact(rect, widget_id("kalv-pick", key), true);
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    fill_rect(dl, rect, palette::box_fill, 3);
+    Colour border = highlighted ? palette::accent : hover_look(r) ? palette::hover_border : palette::idle_border;
+    stroke_inside(dl, rect, border, 3, 1);
+    float x = rect.Max.x - 16, cy = rect.GetCenter().y, d = open ? -1.0f : 1.0f;
+    stroke_path(dl, {{x - 3.5f, cy - 1.5f * d}, {x, cy + 2 * d}, {x + 3.5f, cy - 1.5f * d}},
+                highlighted ? palette::accent_text : palette::text, 1.6f, false);
+    if (r.focused) focus_ring(dl, rect);
+    return r;
+}
+
+Response toggle_chip(const ImRect& rect, std::string_view key, std::string_view label, bool on, float font_size) {
+    Response r = interact(rect, widget_id("kalv-tog", key), true);
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    bool hot = hover_look(r);
+    fill_rect(dl, rect, hot ? palette::hover_fill : palette::idle_fill, 3);
+    stroke_inside(dl, rect, on ? palette::accent : hot ? palette::hover_border : palette::idle_border, 3, 1);
+    Colour text = on ? palette::accent_text : hot ? palette::text : palette::secondary;
+    Galley g = lay_out(label, FontFamily::Strong, font_size, text);
+    float b = font_size, cy = rect.GetCenter().y;
+    if (on) {
+        float e = b / 14, block = g.extent.x + 0.75f * b + 4;
+        float t = rect.GetCenter().x - block / 2, mark = t + 0.375f * b;
+        stroke_path(dl, {{mark - 4 * e, cy + 0.4f * e}, {mark - 1.4f * e, cy + 3 * e}, {mark + 4 * e, cy - 2.6f * e}},
+                    palette::accent_text, 1.8f, false);
+        paint_galley(dl, ImVec2(t + 0.75f * b + 4, cy - g.extent.y / 2), g);
+    } else {
+        paint_galley(dl, ImVec2(rect.GetCenter().x - g.extent.x / 2, cy - g.extent.y / 2), g);
+    }
+    if (r.focused) focus_ring(dl, rect);
+    return r;
+}
+
+namespace {
+
+Galley tab_text(std::string_view text, Colour colour, float scale) {
+    float size = 17 * scale;
+    return lay_out(text, FontFamily::Disp, size, colour, 0.04f * size);
+}
+
+}  // namespace
+
+Response list_tab_button(const ImRect& rect, std::string_view key, std::string_view label,
+                         const std::optional<std::string>& count, bool selected, float scale) {
+    Response r = interact(rect, widget_id("kalv-ltab", key), true);
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    std::vector<ImVec2> shape{{rect.Min.x + 9 * scale, rect.Min.y},
+                              {rect.Max.x, rect.Min.y},
+                              {rect.Max.x - 9 * scale, rect.Max.y},
+                              {rect.Min.x, rect.Max.y}};
+    fill_convex(dl, shape, selected ? palette::white : r.hovered ? white_alpha(46) : white_alpha(26));
+    if (!selected) stroke_path(dl, shape, white_alpha(41), 1, true);
+    if (r.focused) stroke_path(dl, shape, palette::accent, 2, true);
+    Colour colour = selected ? palette::dark_text : palette::text;
+    Galley name = tab_text(label, colour, scale);
+    std::optional<Galley> number;
+    if (count) number = tab_text(*count, scaled(colour, 0.8f), scale);
+    float extra = number ? number->extent.x + 8 * scale : 0;
+    ImVec2 c = rect.GetCenter();
+    ImVec2 at(c.x - (name.extent.x + extra) / 2, c.y - name.extent.y / 2 + 0.5f);
+    paint_galley(dl, at, name);
+    if (number) paint_galley(dl, ImVec2(at.x + name.extent.x + 8 * scale, at.y), *number);
+    return r;
+}
+
+float list_tab_button_width(std::string_view label, const std::optional<std::string>& count, float scale) {
+    float width = tab_text(label, palette::text, scale).extent.x + 36 * scale;
+    if (count) width += tab_text(*count, palette::text, scale).extent.x + 8 * scale;
+    return width;
+}
+
+}  // namespace kalv

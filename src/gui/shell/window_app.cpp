@@ -1,0 +1,168 @@
+#include "gui/shell/window_app.hpp"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+
+#include "gui/colour.hpp"
+#include "gui/shell/fonts.hpp"
+#include "gui/shell/paint.hpp"
+#include "gui/shell/title_bar.hpp"
+#include "gui/shell/widgets.hpp"
+#include "gui/shell/window_control.hpp"
+#include "gui/window_icon.hpp"
+#include "gui/window_size.hpp"
+#include "util/bilingual.hpp"
+
+namespace kalv {
+
+namespace {
+
+constexpr float start_title_height = 44;
+constexpr float list_title_height = 56;
+// The build number the window shows beside its name.
+constexpr int build_number = 194;
+
+unsigned upload_icon() {
+    std::vector<std::uint8_t> pixels = window_icon_pixels();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, window_icon_side, window_icon_side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    return texture;
+}
+
+}  // namespace
+
+WindowApp::WindowApp(AppState state, std::optional<platform::InstanceLock> lock, UpdateHandle update,
+                     std::shared_ptr<LinkInbox> inbox)
+    : state_(std::move(state)), instance_lock_(std::move(lock)), update_(std::move(update)), inbox_(std::move(inbox)) {}
+
+WindowApp::~WindowApp() {
+    if (inbox_) {
+        std::lock_guard guard(inbox_->lock);
+        inbox_->window_gone = true;
+    }
+}
+
+void WindowApp::created() { register_fonts(); }
+
+void WindowApp::take_link_messages() {
+    if (!inbox_) return;
+    std::deque<LinkMessage> messages;
+    {
+        std::lock_guard guard(inbox_->lock);
+        messages.swap(inbox_->messages);
+    }
+    for (auto& message : messages) {
+        if (auto* open = std::get_if<link_message::Open>(&message)) state_.pending_link = std::move(open->code);
+        state_.bring_to_front = true;
+    }
+}
+
+void WindowApp::apply_window_size() {
+    WindowMode wanted = window_size(state_);
+    if (state_.window_mode == wanted) return;
+    if (wanted.compact) state_.start_height = wanted.height;
+    WindowControl& control = window_control();
+    if (state_.window_mode && state_.window_mode->compact == wanted.compact) {
+        control.set_inner_size(wanted.width, wanted.height);
+    } else {
+        control.set_resizable(!wanted.compact);
+        if (wanted.compact) control.set_min_inner_size(start_window_width, 200);
+        else control.set_min_inner_size(full_window_min_width, full_window_min_height);
+        float x = 0, y = 0, w = 0, h = 0;
+        bool known = control.outer_rect(x, y, w, h);
+        control.set_inner_size(wanted.width, wanted.height);
+        if (known) {
+            // Keep the window's centre where it was, on the monitor.
+            float left = std::max(0.0f, x + w / 2 - wanted.width / 2);
+            float top = std::max(0.0f, y + h / 2 - wanted.height / 2);
+            float mw = 0, mh = 0;
+            if (control.monitor_size(mw, mh)) {
+                left = std::max(0.0f, std::min(left, mw - wanted.width));
+                top = std::max(0.0f, std::min(top, mh - wanted.height - 40));
+            }
+            control.move_to(left, top);
+        }
+    }
+    state_.window_mode = wanted;
+}
+
+void WindowApp::update() {
+    take_link_messages();
+    if (state_.bring_to_front) {
+        state_.bring_to_front = false;
+        window_control().bring_to_front();
+    }
+    apply_window_size();
+    // Update statuses are taken off the channel so it does not grow; the
+    // update notices are not shown yet.
+    if (update_.status) update_.status->drain();
+
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    const ImRect window(ImVec2(0, 0), size);
+    if (std::holds_alternative<screen::Start>(state_.screen)) draw_start_frame(window);
+    else draw_list_frame(window);
+}
+
+void WindowApp::draw_start_frame(const ImRect& window) {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    backdrop_gradient(dl, window);
+    stroke_inside(dl, window, white_alpha(33), 0, 1);
+
+    const ImRect bar(window.Min, ImVec2(window.Max.x, window.Min.y + start_title_height));
+    fill_rect(dl, bar, palette::panel, 0);
+    dl->AddLine(ImVec2(bar.Min.x, bar.Max.y - 0.5f), ImVec2(bar.Max.x, bar.Max.y - 0.5f), im(white_alpha(33)), 1);
+
+    Response drag = interact(ImRect(bar.Min, ImVec2(bar.Max.x - caption_button_width, bar.Max.y)),
+                             widget_id("kalv-title", "start"), true, true);
+    if (drag.drag_started) window_control().begin_drag();
+
+    if (!icon_texture_) icon_texture_ = upload_icon();
+    const float mid = bar.GetCenter().y;
+    const ImVec2 icon_min(bar.Min.x + 14, mid - 12);
+    dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(icon_texture_)), icon_min,
+                 icon_min + ImVec2(24, 24));
+    Galley name = lay_out("Kalv", FontFamily::Disp, 20, palette::text, 0.8f);
+    const float name_x = icon_min.x + 24 + 9;
+    paint_galley(dl, ImVec2(name_x, mid - name.extent.y / 2), name);
+    Galley build = lay_out("build " + std::to_string(build_number), FontFamily::Text, 12.5f, palette::hint);
+    paint_galley(dl, ImVec2(name_x + name.extent.x + 11, mid - build.extent.y / 2), build);
+
+    const ImRect close(ImVec2(bar.Max.x - caption_button_width, bar.Min.y), bar.Max);
+    Response r = interact(close, widget_id("kalv-winbtn", "start-close"), true);
+    if (r.hovered && GImGui->HoveredIdTimer > 0.5f) ImGui::SetTooltip("%s", pick_text("Cerrar", "Close").c_str());
+    if (r.hovered) fill_rect(dl, close, palette::close_hover, 0);
+    Colour cross = r.hovered ? palette::white : palette::secondary;
+    ImVec2 c = close.GetCenter();
+    dl->AddLine(c + ImVec2(-4.5f, -4.5f), c + ImVec2(4.5f, 4.5f), im(cross), 1);
+    dl->AddLine(c + ImVec2(4.5f, -4.5f), c + ImVec2(-4.5f, 4.5f), im(cross), 1);
+    if (r.focused) stroke_inside(dl, ImRect(close.Min + ImVec2(3, 3), close.Max - ImVec2(3, 3)), palette::white, 0, 2);
+    if (r.clicked) window_control().close();
+}
+
+void WindowApp::draw_list_frame(const ImRect& window) {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    backdrop_gradient(dl, window);
+
+    WindowControl& control = window_control();
+    const bool maximized = control.maximised();
+    const ImRect strip(window.Min, ImVec2(window.Max.x, window.Min.y + list_title_height));
+    Response title = interact(ImRect(strip.Min, ImVec2(strip.Max.x - 3 * caption_button_width, strip.Max.y)),
+                              widget_id("kalv-title", "list"), true, true);
+    if (title.hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) control.set_maximised(!maximized);
+    else if (title.drag_started) control.begin_drag();
+
+    title_bar_buttons(strip, maximized);
+    if (!maximized) {
+        resize_edges(window);
+        stroke_inside(dl, window, palette::window_border, 0, 1);
+    }
+}
+
+}  // namespace kalv

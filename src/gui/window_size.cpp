@@ -1,0 +1,41 @@
+#include "gui/window_size.hpp"
+
+#include <algorithm>
+
+namespace kalv {
+
+std::optional<Saved> last_saved_server(const std::vector<Saved>& saved) {
+    const Saved* best = nullptr;
+    for (const auto& s : saved)
+        if (!best || s.last_access > best->last_access) best = &s;
+    if (!best) return std::nullopt;
+    return *best;
+}
+
+WindowMode window_size_for(const Screen& screen, bool has_saved_server, float start_height,
+                           std::span<const float> setup_rows) {
+    const auto* start = std::get_if<screen::Start>(&screen);
+    if (!start) return {false, full_window_width, full_window_height};
+    float height = 0;
+    switch (start->step) {
+        case 0: height = has_saved_server ? start_height_with_saved : start_height_without_saved; break;
+        case 1: height = start_height; break;
+        default: {
+            float rows = 0;
+            for (float h : setup_rows) rows += h;
+            if (setup_rows.size() > 1) rows += 6.0f * static_cast<float>(setup_rows.size() - 1);
+            height = std::max(rows + 98 + 10 + 44 + 14 + 40.5f, start_height_with_saved);
+            break;
+        }
+    }
+    return {true, start_window_width, height};
+}
+
+WindowMode window_size(const AppState& state) {
+    // The setup card's rows join when the setup card is drawn; until then
+    // its step has the card's smallest height.
+    return window_size_for(state.screen, last_saved_server(state.profile.servers).has_value(), state.start_height,
+                           {});
+}
+
+}  // namespace kalv

@@ -1,0 +1,170 @@
+// The built program's window under a virtual display with software GL: the
+// frame it draws (KALV_SHOT writes it as a picture and closes the window),
+// checked by its size and by colours at chosen points, never against a
+// stored picture. Skipped where no virtual display can be started.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "gui/colour.hpp"
+#include "support/temp_dir.hpp"
+#include "support/xvfb.hpp"
+
+namespace kalv {
+namespace {
+
+using test::TempDir;
+namespace fs = std::filesystem;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    Colour at(int x, int y) const {
+        std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2], 255};
+    }
+};
+
+std::string show(Colour c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+int distance(Colour a, Colour b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+#define EXPECT_NEAR_COLOUR(got, want, tolerance) \
+    EXPECT_LE(distance((got), (want)), (tolerance)) << "got " << show(got) << ", want " << show(want)
+
+class WindowShot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display_ = test::VirtualDisplay::start();
+        if (!display_) GTEST_SKIP() << "no virtual display (Xvfb) on this machine";
+        fs::create_directories(home_ / "local");
+        fs::create_directories(home_ / "run");
+    }
+
+    // Runs the window until it has drawn its fourth frame.
+    Picture shoot(std::vector<std::string> args = {}) {
+        test::RunOptions options;
+        options.env["DISPLAY"] = display_->display();
+        options.env["WAYLAND_DISPLAY"] = std::nullopt;
+        options.env["LOCALAPPDATA"] = (home_ / "local").string();
+        options.env["APPDATA"] = (home_ / "roaming").string();
+        options.env["XDG_RUNTIME_DIR"] = (home_ / "run").string();
+        options.env["KALV_NO_PROTOCOL"] = "1";
+        options.env["KALV_LANG"] = "en";
+        options.env["KALV_SHOT"] = (home_ / "shot.png").string();
+        options.env["LIBGL_ALWAYS_SOFTWARE"] = "1";
+        // The system's GL and X libraries keep allocations until exit; they
+        // are not this program's leaks.
+        options.env["ASAN_OPTIONS"] = "detect_leaks=0";
+        fs::remove(home_ / "shot.png");
+        auto r = test::run_program(KALV_BINARY, args, options);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        Picture p;
+        int channels = 0;
+        std::unique_ptr<unsigned char, void (*)(void*)> data(
+            stbi_load((home_ / "shot.png").string().c_str(), &p.width, &p.height, &channels, 3), stbi_image_free);
+        if (!data) {
+            ADD_FAILURE() << "no picture written: " << r.err;
+            return p;
+        }
+        p.rgb.assign(data.get(), data.get() + static_cast<std::size_t>(p.width) * p.height * 3);
+        return p;
+    }
+
+    void write_app_json(const std::string& text) { test::write_file(home_ / "local" / "Kalv" / "app.json", text); }
+
+    // The backdrop where the window's centre is, and its two far ends.
+    void expect_backdrop(const Picture& p, int top_y) {
+        int cx = p.width / 2, cy = p.height / 2;
+        EXPECT_NEAR_COLOUR(p.at(cx, cy), backdrop_colour(0.5f), 3);
+        Colour near_top = p.at(20, top_y + 10), near_bottom = p.at(p.width - 20, p.height - 10);
+        EXPECT_LT(distance(near_top, palette::backdrop_top), distance(near_top, palette::backdrop_bottom))
+            << show(near_top);
+        EXPECT_LT(distance(near_bottom, palette::backdrop_bottom), distance(near_bottom, palette::backdrop_top))
+            << show(near_bottom);
+    }
+
+    TempDir home_;
+    std::optional<test::VirtualDisplay> display_;
+};
+
+TEST_F(WindowShot, FirstStartIsTheCompactStartScreen) {
+    Picture p = shoot();
+    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.height, 266);
+    // Title bar: 44 points of the panel colour, with a faint line at its
+    // bottom.
+    EXPECT_NEAR_COLOUR(p.at(400, 8), palette::panel, 1);
+    EXPECT_NEAR_COLOUR(p.at(560, 30), palette::panel, 1);
+    EXPECT_GT(p.at(400, 43).r, p.at(400, 40).r);
+    // The close button's cross, idle: light on the bar, no red fill.
+    EXPECT_GT(p.at(617, 22).r, 120) << show(p.at(617, 22));
+    EXPECT_NEAR_COLOUR(p.at(600, 6), palette::panel, 1);
+    // The icon, in the accent.
+    EXPECT_NEAR_COLOUR(p.at(34, 13), palette::accent, 12);
+    // "Kalv" in the main text colour somewhere right of the icon.
+    int bright = 0;
+    for (int x = 47; x < 80; ++x)
+        for (int y = 12; y < 32; ++y) bright += p.at(x, y).r > 180;
+    EXPECT_GT(bright, 10);
+    expect_backdrop(p, 44);
+    // The window's 1-point border is lighter than the backdrop beside it.
+    EXPECT_GT(p.at(0, 150).r, p.at(3, 150).r);
+}
+
+TEST_F(WindowShot, WithASavedServerTheStartScreenIsTaller) {
+    write_app_json(R"({"servers": [{"address": "127.0.0.1:30111", "fingerprint": ")" + std::string(64, 'a') +
+                   R"(", "name": "Casa", "lastAccess": 5, "favorite": false}]})");
+    Picture p = shoot();
+    EXPECT_EQ(p.width, 640);
+    EXPECT_EQ(p.height, 336);
+}
+
+TEST_F(WindowShot, AChosenRunnerOpensTheFullListWindow) {
+    test::write_file(home_ / "mirn" / "mirn.exe", "MZ");
+    write_app_json(R"({"mirn": ")" + (home_ / "mirn" / "mirn.exe").string() + R"(", "start": "mirncity"})");
+    Picture p = shoot();
+    ASSERT_EQ(p.width, 1040);
+    ASSERT_EQ(p.height, 680);
+    // Caption buttons at the right end of the top strip: idle glyphs, no
+    // hover fill behind them.
+    Colour close_centre = p.at(1040 - 23, 27);
+    EXPECT_GT(close_centre.r, 150) << show(close_centre);
+    Colour beside_close = p.at(1040 - 5, 10);
+    EXPECT_LT(beside_close.r, 120) << show(beside_close);
+    int minimise_line = 0;
+    for (int x = 1040 - 3 * 46 + 18; x < 1040 - 2 * 46 - 18; ++x) minimise_line += p.at(x, 27).r > 100;
+    EXPECT_GT(minimise_line, 4);
+    expect_backdrop(p, 56);
+    EXPECT_GT(p.at(0, 340).r, p.at(3, 340).r);
+    EXPECT_GT(p.at(520, 679).r, p.at(520, 676).r);
+}
+
+TEST_F(WindowShot, AChosenRunnerThatIsGoneFallsBackToTheStartScreen) {
+    write_app_json(R"({"mirn": ")" + (home_ / "gone" / "mirn.exe").string() + R"(", "start": "mirncity"})");
+    Picture p = shoot();
+    EXPECT_EQ(p.width, 640);
+    EXPECT_EQ(p.height, 266);
+}
+
+TEST_F(WindowShot, AnOldServerLineBecomesASavedServerOnce) {
+    const std::string line = "127.0.0.1:30111 " + std::string(64, 'b');
+    write_app_json(R"({"server": ")" + line + R"("})");
+    Picture p = shoot();
+    EXPECT_EQ(p.height, 336);  // a saved server now exists
+    std::string written = test::read_file(home_ / "local" / "Kalv" / "app.json");
+    EXPECT_NE(written.find("\"server\": null"), std::string::npos) << written;
+    EXPECT_NE(written.find("\"address\": \"127.0.0.1:30111\""), std::string::npos) << written;
+}
+
+}  // namespace
+}  // namespace kalv
