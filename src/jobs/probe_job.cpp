@@ -8,6 +8,7 @@
 
 #include "jobs/channel.hpp"
 #include "jobs/job_thread.hpp"
+#include "net/status/status_query.hpp"
 #include "util/text.hpp"
 
 namespace kalv {
@@ -69,6 +70,15 @@ std::optional<ProbeRow> probe_server(const std::string& address, const std::stri
     std::optional<Result<StatusAnswer>> answer = private_channel.receiver.receive_for(wait);
     if (!answer || !answer->has_value()) return std::nullopt;
     return probe_answer_row(**answer, fingerprint);
+}
+
+Result<StatusAnswer> status_over_quic(const std::string& address, const std::string& fingerprint,
+                                      std::chrono::milliseconds time_out) {
+    return server_status(address, fingerprint, time_out);
+}
+
+void probe_job(std::string address, std::string fingerprint, ResultSender sender) {
+    probe_job(std::move(address), std::move(fingerprint), status_over_quic, std::move(sender));
 }
 
 void probe_job(std::string address, std::string fingerprint, StatusQuery query, ResultSender sender) {

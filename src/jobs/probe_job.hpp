@@ -3,9 +3,9 @@
 // into a ProbeRow, sent as `Probe` with the address. No answer in time, an
 // error, or no listing of that fingerprint: `Probe` with no row.
 //
-// The query itself is handed in (StatusQuery): the job needs only its
-// shape. It runs on a thread of its own that may outlive the job; its late
-// result is dropped.
+// The query is handed in (StatusQuery), the status query over QUIC unless a
+// caller gives another. It runs on a thread of its own that may outlive the
+// job; its late result is dropped.
 #pragma once
 
 #include <chrono>
@@ -44,6 +44,12 @@ std::optional<ProbeRow> probe_answer_row(const StatusAnswer& answer, std::string
 std::optional<ProbeRow> probe_server(const std::string& address, const std::string& fingerprint,
                                      const StatusQuery& query, std::chrono::milliseconds wait = probe_wait);
 
+// The launcher's query: server_status with the fingerprint pinned.
+Result<StatusAnswer> status_over_quic(const std::string& address, const std::string& fingerprint,
+                                      std::chrono::milliseconds time_out);
+
 void probe_job(std::string address, std::string fingerprint, StatusQuery query, ResultSender sender);
+// The same with status_over_quic.
+void probe_job(std::string address, std::string fingerprint, ResultSender sender);
 
 }  // namespace kalv

@@ -1,6 +1,7 @@
 // libFuzzer target for the readers of what game servers send: a status
-// answer (split into lines, then the status lines read as records) and a
-// discovery reply datagram, plus the address texts that discovery and the
+// answer (split into lines, then the status lines read as records, and the
+// input itself as the record of one status line) and a discovery reply
+// datagram, plus the address texts that discovery and the
 // local rows read back. The results are checked for the promises the
 // callers rely on; crashes, sanitizer reports and hangs are the findings.
 // fuzz-sources: src/net/status/listed.cpp src/net/status/status_lines.cpp src/net/nearby/reply.cpp src/net/nearby/local_address.cpp src/net/ip_address.cpp src/util/json.cpp src/util/text.cpp
@@ -20,12 +21,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kalv;
 
     if (auto lines = answer_lines(bytes)) {
-        for (const std::string& line : *lines)
+        std::size_t tagged = 0;
+        for (const std::string& line : *lines) {
             if (line.empty() || line.find('\n') != std::string::npos) std::abort();
-        for (const Listed& l : parse_status_lines(*lines, "caller:1"))
+            if (line.starts_with(status_tag)) ++tagged;
+        }
+        const std::vector<Listed> listings = parse_status_lines(*lines, "caller:1");
+        if (listings.size() > tagged) std::abort();
+        for (const Listed& l : listings)
             if (l.join != "caller:1") std::abort();
     } else if (text::is_valid_utf8(bytes)) {
         std::abort();
+    }
+
+    // The same bytes as the record of one status line: one listing exactly
+    // when they decode, whatever the server put in `join`.
+    const std::vector<Listed> one = parse_status_lines({std::string(status_tag) + std::string(bytes)}, "");
+    auto decoded = decode_listed(bytes);
+    if (one.size() != (decoded ? 1u : 0u)) std::abort();
+    if (decoded) {
+        decoded->join.clear();
+        if (!(one[0] == *decoded)) std::abort();
     }
 
     const SocketAddress source{IpAddress::from_v4({192, 168, 1, 5}), 30111};

@@ -1,7 +1,8 @@
 // The probe job over an injected status query (the answers are read from
 // real status-line bytes): the row built from the listing of the asked
 // fingerprint, cut to its limits, and no row for other fingerprints, an
-// error, a query that throws, or an answer later than the job waits.
+// error, a query that throws, or an answer later than the job waits; and
+// the job's own status query over QUIC against the ngtcp2 test peer.
 #include "jobs/probe_job.hpp"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 
 #include "net/status/status_lines.hpp"
 #include "support/job_inbox.hpp"
+#include "support/quic_peer.hpp"
+#include "support/temp_dir.hpp"
 
 namespace kalv {
 
@@ -129,6 +132,35 @@ TEST(ProbeJob, AnAnswerLaterThanTheWaitGivesNoRowAndIsDropped) {
     server->released = true;
     server->changed.notify_all();
     EXPECT_TRUE(server->changed.wait_for(lock, 60s, [&] { return server->answered; }));
+}
+
+TEST(ProbeJob, ItsOwnQueryReadsTheServerOverQuic) {
+    test::TempDir dir;
+    test::TestCert cert = test::make_test_cert(dir.path(), "server", test::CertKey::ed25519, "tovy");
+    const std::string text = status_line(fp_b, "Other") + "\n" + status_line(cert.fingerprint, "Casa") + "\n";
+    {
+        test::QuicPeer peer(cert, {"--answer", text});
+        JobInbox inbox;
+        probe_job(peer.address(), cert.fingerprint, inbox.sender());
+        auto probe = inbox.only<worker_result::Probe>();
+        ASSERT_TRUE(probe) << inbox.problem;
+        EXPECT_EQ(probe->address, peer.address());
+        ASSERT_TRUE(probe->row);
+        EXPECT_EQ(probe->row->name, "Casa");
+        EXPECT_EQ(probe->row->max_players, 32u);
+        EXPECT_EQ(peer.wait_for("client_close"), "application 0 read");
+    }
+    // A server that answers after 2.5 s: the query gives up at its 2 s.
+    test::QuicPeer late(cert, {"--answer", text, "--delay-ms", "2500"});
+    JobInbox inbox;
+    const auto t0 = std::chrono::steady_clock::now();
+    probe_job(late.address(), cert.fingerprint, inbox.sender());
+    auto probe = inbox.only<worker_result::Probe>();
+    const auto took = std::chrono::steady_clock::now() - t0;
+    ASSERT_TRUE(probe) << inbox.problem;
+    EXPECT_FALSE(probe->row);
+    EXPECT_GE(took, probe_query_time_out);
+    EXPECT_LT(took, probe_wait + 100ms);
 }
 
 TEST(ProbeRowOf, ListsAreCutBeforeEmptyEntriesAreDropped) {

@@ -5,14 +5,21 @@
 // bidirectional streams, and prints what it saw of each connection as
 // "key value" lines: the ALPN, the cipher, the client's transport
 // parameters, the exporter value, the bytes of client streams and the
-// client's close code and reason. Only for tests; never installed.
+// client's close code and reason. With --check-pass it reads the client's
+// unidirectional stream as a status pass line and checks it as a game
+// server would, with its own certificate's fingerprint, its own exporter
+// value and the player key it was given: "pass accepted", "pass refused
+// WHY" or, when the connection ends without one, "pass none". Only for
+// tests; never installed.
 //
 //   quic_peer --cert PEM --key PEM [--family 4|6] [--alpn A]
-//             [--answer TEXT | --answer-size N] [--no-stream] [--delay-ms N]
+//             [--answer TEXT | --answer-file PATH | --answer-size N]
+//             [--no-stream] [--delay-ms N] [--check-pass PLAYER_KEY_HEX]
 //             [--reset CODE] [--close-error CODE] [--cipher NAME] [--group NAME]
 //             [--connections N] [--skip-key-check] [--alpn-optional]
 //             [--key-update] [--stateless-reset]
 #include <arpa/inet.h>
+#include <gnutls/abstract.h>
 #include <gnutls/crypto.h>
 #include <gnutls/gnutls.h>
 #include <netinet/in.h>
@@ -27,6 +34,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -36,6 +45,7 @@ namespace {
 
 struct Options {
     std::string cert, key, alpn = "kalv-status/1", answer = "hello from the peer\n", cipher, group;
+    std::string pass_key;  // the player key a pass must carry; empty: passes are not checked
     int family = 4;
     bool no_stream = false, skip_key_check = false, alpn_optional = false, key_update = false, stateless_reset = false;
     long delay_ms = 0;
@@ -63,6 +73,38 @@ std::string hex(const void* p, size_t n) {
 void say(const std::string& line) {
     std::fprintf(stdout, "%s\n", line.c_str());
     std::fflush(stdout);
+}
+
+bool unhex(const std::string& text, std::string& out) {
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    if (text.size() % 2) return false;
+    out.clear();
+    for (size_t i = 0; i < text.size(); i += 2) {
+        int hi = digit(text[i]), lo = digit(text[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out += static_cast<char>(hi * 16 + lo);
+    }
+    return true;
+}
+
+// Ed25519 (plain, RFC 8032) through GnuTLS: the peer shares no code with
+// the client's signer.
+bool ed25519_verifies(const std::string& key, const std::string& message, const std::string& signature) {
+    gnutls_pubkey_t pub;
+    if (gnutls_pubkey_init(&pub) < 0) return false;
+    gnutls_datum_t x{reinterpret_cast<unsigned char*>(const_cast<char*>(key.data())), unsigned(key.size())};
+    bool ok = gnutls_pubkey_import_ecc_raw(pub, GNUTLS_ECC_CURVE_ED25519, &x, nullptr) >= 0;
+    if (ok) {
+        gnutls_datum_t data{reinterpret_cast<unsigned char*>(const_cast<char*>(message.data())), unsigned(message.size())};
+        gnutls_datum_t sig{reinterpret_cast<unsigned char*>(const_cast<char*>(signature.data())), unsigned(signature.size())};
+        ok = gnutls_pubkey_verify_data2(pub, GNUTLS_SIGN_EDDSA_ED25519, 0, &data, &sig) >= 0;
+    }
+    gnutls_pubkey_deinit(pub);
+    return ok;
 }
 
 void rand_bytes(uint8_t* dest, size_t len) { gnutls_rnd(GNUTLS_RND_RANDOM, dest, len); }
@@ -93,6 +135,8 @@ struct Server {
     std::uint64_t open_at = 0;  // when to open the answer stream; 0: not pending
     bool answered = false;
     bool finished = false;
+    bool pass_reported = false;
+    std::string fingerprint;  // of the peer's own certificate, lower-case hex
     uint8_t reset_token[NGTCP2_STATELESS_RESET_TOKENLEN] = {};
 
     static ngtcp2_conn* get_conn(ngtcp2_crypto_conn_ref* r) { return static_cast<Server*>(r->user_data)->conn; }
@@ -145,6 +189,10 @@ struct Server {
             const std::string& got = s->in[id];
             say("client_stream " + std::to_string(id) + " " +
                 (got.size() <= 4096 ? hex(got.data(), got.size()) : "bytes=" + std::to_string(got.size())));
+            if ((id & 2) && !s->opt.pass_key.empty() && !s->pass_reported) {
+                s->pass_reported = true;
+                say("pass " + s->check_pass(got));
+            }
             if (!(id & 2)) {  // a bidirectional stream: echo it back
                 auto& o = s->out[id];
                 o.data = s->in[id];
@@ -154,6 +202,28 @@ struct Server {
         return 0;
     }
 
+    // "accepted", or "refused " and what is wrong with the line.
+    std::string check_pass(const std::string& line) {
+        const std::string head = "kalv-pass!1 player ";
+        if (line.size() != head.size() + 64 + 1 + 128 || line.compare(0, head.size(), head) != 0 ||
+            line[head.size() + 64] != ' ')
+            return "refused form";
+        std::string key, sig;
+        if (!unhex(line.substr(head.size(), 64), key) || !unhex(line.substr(head.size() + 65), sig))
+            return "refused form";
+        if (line.substr(head.size(), 64) != opt.pass_key) return "refused key";
+        unsigned char ekm[32];
+        const char* label = "EXPORTER-kalv-status-player-1";
+        if (gnutls_prf_rfc5705(session, std::strlen(label), label, 0, nullptr, sizeof ekm, (char*)ekm) != 0)
+            return "refused exporter";
+        std::string message("kalv status player 1", 20);
+        message += '\0';
+        message += fingerprint;
+        message += '\0';
+        message.append(reinterpret_cast<char*>(ekm), sizeof ekm);
+        return ed25519_verifies(key, message, sig) ? "accepted" : "refused signature";
+    }
+
     bool setup() {
         if (gnutls_certificate_allocate_credentials(&cred) < 0) return false;
         if (opt.skip_key_check) gnutls_certificate_set_flags(cred, GNUTLS_CERTIFICATE_SKIP_KEY_CERT_MATCH);
@@ -161,6 +231,12 @@ struct Server {
         if (rv < 0) {
             say(std::string("error certificate: ") + gnutls_strerror(rv));
             return false;
+        }
+        gnutls_datum_t der{};
+        if (gnutls_certificate_get_crt_raw(cred, 0, 0, &der) == 0) {
+            unsigned char digest[32];
+            gnutls_hash_fast(GNUTLS_DIG_SHA256, der.data, der.size, digest);
+            fingerprint = hex(digest, sizeof digest);
         }
         fd = socket(opt.family == 6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         if (opt.family == 6) {
@@ -193,7 +269,7 @@ struct Server {
         session = nullptr;
         out.clear();
         in.clear();
-        handshake_done = answered = finished = false;
+        handshake_done = answered = finished = pass_reported = false;
         open_at = 0;
     }
 
@@ -278,6 +354,10 @@ struct Server {
     }
 
     void end(const std::string& why) {
+        if (!opt.pass_key.empty() && !pass_reported) {
+            pass_reported = true;
+            say("pass none");
+        }
         say("end " + why);
         finished = true;
     }
@@ -483,6 +563,14 @@ int main(int argc, char** argv) {
         else if (a == "--family") o.family = std::stoi(next());
         else if (a == "--alpn") o.alpn = next();
         else if (a == "--answer") o.answer = next();
+        else if (a == "--answer-file") {
+            std::ifstream in(next(), std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "cannot read the answer file\n");
+                return 2;
+            }
+            o.answer.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } else if (a == "--check-pass") o.pass_key = next();
         else if (a == "--answer-size") {
             size_t n = std::stoul(next());
             o.answer.clear();

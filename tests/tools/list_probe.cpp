@@ -17,10 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "main/data_folder.hpp"
 #include "net/http.hpp"
-#include "net/identity.hpp"
-#include "platform/env.hpp"
+#include "player_key_file.hpp"
 #include "server_list/list_base.hpp"
 #include "server_list/list_queries.hpp"
 
@@ -53,11 +51,7 @@ int finish(const Result<Json>& result) {
     return 0;
 }
 
-Result<std::filesystem::path> key_file() {
-    auto local = kalv::platform::local_app_data();
-    if (!local || !local->is_absolute()) return kalv::fail("LOCALAPPDATA is not set to an absolute path");
-    return kalv::identity_key_path(kalv::mods_data_folder(*local));
-}
+Result<std::filesystem::path> key_file() { return kalv::tools::player_key_file(); }
 
 Result<Json> page(const std::vector<std::string>& args) {
     kalv::PageQuery query;
