@@ -22,7 +22,7 @@ std::optional<std::size_t> choice_rows(const ImRect& reference, std::span<const 
         const ImVec2 at = window->DC.CursorPos;
         const ImRect row(at, at + ImVec2(width, 28));
         ImGui::ItemSize(row);
-        Response r = interact(row, widget_id("kalv-choice", static_cast<int>(i)), true);
+        Response r = interact(row, widget_id("kalv-choice", static_cast<int>(i)), true, false, false);
         if (r.hovered) fill_rect(dl, row, white_alpha(28), 2);
         const bool current = labels[i] == current_label;
         Galley g = lay_out(labels[i], current ? FontFamily::Strong : FontFamily::Text, 14, palette::text);
@@ -32,16 +32,6 @@ std::optional<std::size_t> choice_rows(const ImRect& reference, std::span<const 
     if (clicked) ImGui::CloseCurrentPopup();
     return clicked;
 }
-
-namespace {
-
-void popup_shadow(ImDrawList* dl, const ImRect& rect) {
-    dl->PushClipRectFullScreen();
-    rect_shadow(dl, rect, 3, ImVec2(0, 10), 28, 0, black_alpha(130));
-    dl->PopClipRect();
-}
-
-}  // namespace
 
 void floating_panel(const ImRect& rect, const std::function<void()>& content) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -79,7 +69,8 @@ std::optional<std::string> language_menu(const ImRect& rect, std::span<const Lan
     std::optional<std::string> clicked;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Box b = language_menu_row(menu, i, row_height);
-        responses.push_back(interact(ImRect(b.x0, b.y0, b.x1, b.y1), widget_id("kalv-lang-opt", static_cast<int>(i)), true));
+        responses.push_back(interact(ImRect(b.x0, b.y0, b.x1, b.y1), widget_id("kalv-lang-opt", static_cast<int>(i)),
+                                     true, false, false));
         if (responses.back().hovered) hovered = i;
         if (responses.back().clicked && !clicked) clicked = rows[i].code;
     }
