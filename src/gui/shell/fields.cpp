@@ -94,17 +94,7 @@ Response text_field(const ImRect& rect, std::string_view key, std::string_view h
 
 std::string frame_typed_text() {
     const ImVector<ImWchar>& queue = ImGui::GetIO().InputQueueCharacters;
-    std::vector<char32_t> typed;
-    typed.reserve(static_cast<std::size_t>(queue.Size));
-    for (int i = 0; i < queue.Size; ++i) {
-        char32_t c = queue[i];
-        // A 16-bit queue holds characters beyond the first plane as pairs.
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < queue.Size && queue[i + 1] >= 0xDC00 && queue[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(queue[i + 1]) - 0xDC00);
-            ++i;
-        }
-        typed.push_back(c);
-    }
+    std::vector<char32_t> typed(queue.begin(), queue.end());
     return typed_text(typed);
 }
 
