@@ -97,26 +97,20 @@ std::optional<std::string> language_menu(const ImRect& rect, std::span<const Lan
     return clicked;
 }
 
-ImVec2 dialog_frame(const Notice& notice, const std::function<void()>& on_close) {
+void dialog_message(const std::string& message, float wrap_right) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    ImDrawList* dl = window->DrawList;
-    const ImVec2 origin = window->DC.CursorPos;
-    const float width = dialog_width(ImGui::GetContentRegionAvail().x);
-
-    dl->ChannelsSplit(2);
-    dl->ChannelsSetCurrent(1);
-    ImGui::SetCursorScreenPos(origin + ImVec2(14, 10));
-    ImGui::BeginGroup();
-    // The message, wrapped within the frame's inner margins.
     ImGui::PushFont(fonts().font(FontFamily::Text, 13));
     ImGui::PushStyleColor(ImGuiCol_Text, im(palette::text));
-    ImGui::PushTextWrapPos(origin.x + width - 14 - window->Pos.x + window->Scroll.x);
-    ImGui::TextUnformatted(notice.message.data(), notice.message.data() + notice.message.size());
+    // The toolkit takes the wrap position relative to the window's origin.
+    ImGui::PushTextWrapPos(wrap_right - window->Pos.x + window->Scroll.x);
+    ImGui::TextUnformatted(message.data(), message.data() + message.size());
     ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
     ImGui::PopFont();
-    // The buttons on one row.
-    ImGui::PushID(widget_id("kalv-dialog", 0));
+}
+
+void dialog_buttons(const Notice& notice, const std::function<void()>& on_close) {
+    ImGui::PushID(static_cast<int>(widget_id("kalv-dialog", 0)));
     if (notice.download) {
         ImGui::PushFont(fonts().font(FontFamily::Strong, 13));
         ImGui::PushStyleColor(ImGuiCol_Text, im(palette::on_accent));
@@ -132,7 +126,27 @@ ImVec2 dialog_frame(const Notice& notice, const std::function<void()>& on_close)
     const std::string close = pick_text("Cerrar", "Close") + "##close";
     if (ImGui::Button(close.c_str()) && on_close) on_close();
     ImGui::PopID();
+}
+
+void dialog_body(const Notice& notice, float wrap_right, const std::function<void()>& on_close) {
+    ImGui::BeginGroup();
+    dialog_message(notice.message, wrap_right);
+    dialog_buttons(notice, on_close);
     ImGui::EndGroup();
+}
+
+ImVec2 dialog_frame(const Notice& notice, const std::function<void()>& on_close) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImDrawList* dl = window->DrawList;
+    const ImVec2 origin = window->DC.CursorPos;
+    const float width = dialog_width(ImGui::GetContentRegionAvail().x);
+
+    // The body first, on the upper layer, so the frame behind it can take
+    // the body's height.
+    dl->ChannelsSplit(2);
+    dl->ChannelsSetCurrent(1);
+    ImGui::SetCursorScreenPos(origin + ImVec2(14, 10));
+    dialog_body(notice, origin.x + width - 14, on_close);
     const float bottom = ImGui::GetItemRectMax().y + 10;
 
     const ImRect frame(origin, ImVec2(origin.x + width, bottom));

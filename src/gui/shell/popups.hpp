@@ -73,6 +73,13 @@ std::optional<std::string> language_menu(const ImRect& rect, std::span<const Lan
 // which calls `on_close`. Returns the dialog's size.
 ImVec2 dialog_frame(const Notice& notice, const std::function<void()>& on_close);
 
+// Its parts, at the layout cursor: the message wrapped at the screen x
+// `wrap_right` in the text face at 13, the row of buttons, and the two
+// stacked as one group.
+void dialog_message(const std::string& message, float wrap_right);
+void dialog_buttons(const Notice& notice, const std::function<void()>& on_close);
+void dialog_body(const Notice& notice, float wrap_right, const std::function<void()>& on_close);
+
 // A white band behind a selected row that fades towards its right end.
 void row_highlight(ImDrawList* dl, const ImRect& rect);
 
