@@ -137,6 +137,35 @@ TEST_F(Toolkit, TextFieldKeepsItsIdLimitAndLeavesTheLayoutAlone) {
     EXPECT_FALSE(last.focused);
 }
 
+// Whether the last frame painted any vertex in the colour.
+bool painted(Colour c) {
+    const ImU32 want = im(c);
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            if (v.col == want) return true;
+    return false;
+}
+
+TEST_F(Toolkit, TextFieldBorderAndRing) {
+    const ImRect rect(20, 20, 300, 56);
+    std::string text;
+    auto body = [&] { text_field(rect, "search", "Search", text, 200); };
+    frame(body);
+    EXPECT_TRUE(painted(white_alpha(51)));
+    EXPECT_FALSE(painted(white_alpha(87)));
+    // Hovered but not focused: the bright border and no focus ring.
+    frame(body, ImVec2(100, 38));
+    EXPECT_TRUE(painted(white_alpha(87)));
+    EXPECT_FALSE(painted(palette::white));
+    // Focused: the ring too, with the pointer gone.
+    frame(body, ImVec2(100, 38), true);
+    frame(body, ImVec2(100, 38), false);
+    frame(body);
+    EXPECT_TRUE(painted(white_alpha(87)));
+    EXPECT_TRUE(painted(palette::white));
+}
+
 TEST_F(Toolkit, TypedTextOfTheFrame) {
     ImGuiIO& io = ImGui::GetIO();
     std::string typed;
