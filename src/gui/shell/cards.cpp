@@ -1,4 +1,4 @@
-// The server pages' display pieces; see cards.hpp.
+// The server pages' display widgets; see cards.hpp.
 #include "gui/shell/cards.hpp"
 
 #include <vector>
