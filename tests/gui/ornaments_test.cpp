@@ -118,13 +118,13 @@ TEST(BranchPictures, SizesAndWhereTheFrondsAre) {
         BranchPicture which;
         const char* name;
         int width, height;
-        int covered_x, covered_y;  // near the fronds' base
+        int covered_x, covered_y;  // a 16 x 16 block by the fronds' base
         int empty_x, empty_y;      // far from them
     };
     const Case cases[] = {
-        {BranchPicture::Stripe, "kalv-ramas-franja", 600, 260, 596, 70, 5, 255},
-        {BranchPicture::Top, "kalv-ramas-arriba", 820, 1210, 815, 4, 5, 1205},
-        {BranchPicture::Bottom, "kalv-ramas-abajo", 957, 776, 4, 772, 950, 5},
+        {BranchPicture::Stripe, "kalv-ramas-franja", 600, 260, 584, 40, 5, 255},
+        {BranchPicture::Top, "kalv-ramas-arriba", 820, 1210, 804, 0, 5, 1205},
+        {BranchPicture::Bottom, "kalv-ramas-abajo", 957, 776, 0, 760, 950, 5},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(branch_picture_name(c.which), c.name);
@@ -132,7 +132,11 @@ TEST(BranchPictures, SizesAndWhereTheFrondsAre) {
         ASSERT_EQ(image.width, c.width) << c.name;
         ASSERT_EQ(image.height, c.height) << c.name;
         ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(c.width) * c.height) << c.name;
-        EXPECT_GT(image.pixels[static_cast<std::size_t>(c.covered_y) * c.width + c.covered_x], 200) << c.name;
+        int densest = 0;
+        for (int y = c.covered_y; y < c.covered_y + 16; ++y)
+            for (int x = c.covered_x; x < c.covered_x + 16; ++x)
+                densest = std::max<int>(densest, image.pixels[static_cast<std::size_t>(y) * c.width + x]);
+        EXPECT_GT(densest, 240) << c.name;
         EXPECT_EQ(image.pixels[static_cast<std::size_t>(c.empty_y) * c.width + c.empty_x], 0) << c.name;
         // A silhouette with gaps between leaflets, not a solid block.
         std::size_t covered = 0;

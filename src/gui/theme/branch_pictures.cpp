@@ -169,10 +169,10 @@ std::string_view branch_picture_name(BranchPicture which) {
 GreyImage branch_picture(BranchPicture which) {
     switch (which) {
         case BranchPicture::Stripe:
-            return render(600, 260, {{{612, 70}, 188, 500, -0.10f},
-                                     {{612, 40}, 168, 420, 0.08f},
-                                     {{612, 110}, 205, 300, -0.12f},
-                                     {{612, 20}, 150, 260, 0.10f}});
+            return render(600, 260, {{{612, 60}, 190, 330, -0.10f},
+                                     {{612, 40}, 165, 280, 0.08f},
+                                     {{612, 90}, 212, 220, -0.12f},
+                                     {{612, 20}, 140, 190, 0.10f}});
         case BranchPicture::Top:
             return render(820, 1210, {{{836, -14}, 172, 780, -0.10f},
                                       {{836, -14}, 148, 900, -0.06f},
