@@ -119,6 +119,12 @@ TEST_F(Gate, AnAppendedPointerGoneHidesThePointer) {
     EXPECT_TRUE(io().KeysDown[65]);
     EXPECT_EQ(io().InputQueueCharacters.Size, 0);
     EXPECT_EQ(io().MousePos.x, 50);
+    // Appended events with codes the toolkit has no slot for are passed over.
+    frame([](RawInput& in) {
+        in.events.push_back({InputKind::Key, true, 9999});
+        in.events.push_back({InputKind::PointerButton, true, -1});
+    });
+    EXPECT_TRUE(io().KeysDown[65]);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// Flags, globe, star and link painted from their shapes; see icons.hpp.
 #include "gui/shell/icons.hpp"
 
 #include "gui/shell/paint.hpp"

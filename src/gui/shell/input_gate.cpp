@@ -1,3 +1,4 @@
+// The frame's input as events and back; see input_gate.hpp.
 #include "gui/shell/input_gate.hpp"
 
 #include <GLFW/glfw3.h>
@@ -48,6 +49,10 @@ void InputGate::apply(ImGuiIO& io, const RawInput& gathered, const RawInput& kep
     ImVector<ImWchar> text;
     bool scroll = false;
     auto take = [&](const InputEvent& e, bool keep) {
+        // A hook may append events; codes out of range are passed over.
+        const bool key_code = e.code >= 0 && e.code < static_cast<int>(keys_.size());
+        const bool button_code = e.code >= 0 && e.code < static_cast<int>(buttons_.size());
+        if ((e.kind == InputKind::Key && !key_code) || (e.kind == InputKind::PointerButton && !button_code)) return;
         switch (e.kind) {
             case InputKind::Key:
                 if (keep) keys_[e.code] = io.KeysDown[e.code] = e.pressed;

@@ -1,3 +1,5 @@
+// The backdrop mesh, the branch textures and where they are drawn; see
+// ornaments.hpp.
 #include "gui/shell/ornaments.hpp"
 
 #include <array>

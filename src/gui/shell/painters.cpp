@@ -1,8 +1,9 @@
+// One-line text and the signal meter; see painters.hpp.
 #include "gui/shell/painters.hpp"
 
 #include <algorithm>
 
-#include "gui/small_painters.hpp"
+#include "gui/lista/small_painters.hpp"
 
 namespace kalv {
 

@@ -1,3 +1,4 @@
+// Uploading, replacing and freeing OpenGL textures; see texture.hpp.
 #include "gui/shell/texture.hpp"
 
 #include <GLFW/glfw3.h>

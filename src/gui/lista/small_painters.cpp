@@ -1,5 +1,5 @@
 // Signal meter and avatar initial; see small_painters.hpp.
-#include "gui/small_painters.hpp"
+#include "gui/lista/small_painters.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
