@@ -54,7 +54,7 @@ protected:
 
     // Runs the window until it has drawn its fourth frame. The opening
     // intro is switched off (KALV_SHOW names no scene) unless `show` asks
-    // for one of its moments.
+    // for one of its moments; an empty `show` leaves KALV_SHOW unset.
     Picture shoot(std::vector<std::string> args = {}, std::string show = "sin-intro") {
         test::RunOptions options;
         options.env["DISPLAY"] = display_->display();
@@ -64,7 +64,7 @@ protected:
         options.env["XDG_RUNTIME_DIR"] = (home_ / "run").string();
         options.env["KALV_NO_PROTOCOL"] = "1";
         options.env["KALV_LANG"] = "en";
-        options.env["KALV_SHOW"] = show;
+        options.env["KALV_SHOW"] = show.empty() ? std::nullopt : std::optional<std::string>(show);
         options.env["KALV_FROZEN"] = std::nullopt;
         options.env["KALV_LIT"] = std::nullopt;
         options.env["KALV_SHOT"] = (home_ / "shot.png").string();
@@ -201,6 +201,14 @@ TEST_F(WindowShot, AFrozenIntroMomentCoversTheWindowInBlackAroundItsPicture) {
     Colour want = intro_texel({false, 71}, 640, 266, x, y);
     EXPECT_GT(want.r, 200) << show(want);
     EXPECT_NEAR_COLOUR(p.at(x, y), want, 16);
+}
+
+TEST_F(WindowShot, AFreshStartPlaysTheIntroOverTheStartScreen) {
+    Picture p = shoot({}, "");
+    ASSERT_EQ(p.height, 266);
+    // A few frames in, the black surround hides the title bar and backdrop.
+    EXPECT_LT(distance(p.at(400, 8), Colour{0, 0, 0, 255}), 8) << show(p.at(400, 8));
+    EXPECT_LT(distance(p.at(20, 200), Colour{0, 0, 0, 255}), 8) << show(p.at(20, 200));
 }
 
 TEST_F(WindowShot, TheStillIntroShowsTheFinalPicture) {
