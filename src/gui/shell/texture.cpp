@@ -9,13 +9,17 @@ namespace {
 
 // glGenerateMipmap is OpenGL 3.0; the system's GL header declares only
 // the old functions, so it is looked up once through GLFW.
-void generate_mipmaps() {
-    using Generate = void (*)(GLenum);
+// Without it the texture keeps plain linear filtering: a mipmap filter
+// with no mipmaps would leave the texture incomplete and draw nothing.
+using Generate = void (*)(GLenum);
+Generate mipmap_generator() {
     static const auto generate = reinterpret_cast<Generate>(glfwGetProcAddress("glGenerateMipmap"));
-    if (generate) generate(GL_TEXTURE_2D);
+    return generate;
 }
 
 void fill(int width, int height, const std::uint8_t* rgba, bool mipmaps) {
+    const Generate generate = mipmaps ? mipmap_generator() : nullptr;
+    mipmaps = generate != nullptr;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -23,7 +27,7 @@ void fill(int width, int height, const std::uint8_t* rgba, bool mipmaps) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    if (mipmaps) generate_mipmaps();
+    if (generate) generate(GL_TEXTURE_2D);
 }
 
 }  // namespace
