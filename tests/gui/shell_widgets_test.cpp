@@ -269,6 +269,20 @@ TEST_F(Toolkit, DialogWidthAndItsOnlyButtonWithoutDownload) {
     EXPECT_EQ(closed, 1);
 }
 
+TEST_F(Toolkit, ListTabWidths) {
+    float bare = 0, with_count = 0, label = 0, count = 0, scaled = 0;
+    frame([&] {
+        bare = list_tab_button_width("SERVERS", std::nullopt, 1);
+        with_count = list_tab_button_width("SERVERS", std::string("12"), 1);
+        label = lay_out("SERVERS", FontFamily::Disp, 17, palette::text, 0.04f * 17).extent.x;
+        count = lay_out("12", FontFamily::Disp, 17, palette::text, 0.04f * 17).extent.x;
+        scaled = list_tab_button_width("", std::nullopt, 1.07f);
+    });
+    EXPECT_FLOAT_EQ(bare, label + 36);
+    EXPECT_FLOAT_EQ(with_count, label + count + 8 + 36);
+    EXPECT_FLOAT_EQ(scaled, 36 * 1.07f);
+}
+
 TEST_F(Toolkit, TextMeasures) {
     float empty = -1, word = -1, bare = -1;
     Galley zero, negative, nan, wide;
