@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gui/colour.hpp"
+#include "gui/intro/intro.hpp"
 #include "gui/shell/fonts.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/title_bar.hpp"
@@ -93,7 +94,10 @@ void WindowApp::apply_window_size() {
     state_.window_mode = wanted;
 }
 
+void WindowApp::raw_input_hook(RawInput& input) { intro_input_hook(input); }
+
 void WindowApp::update() {
+    draw_intro();
     take_link_messages();
     if (state_.bring_to_front) {
         state_.bring_to_front = false;
