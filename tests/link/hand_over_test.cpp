@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -95,10 +96,15 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find(' ') + 1));
         return lines;
     }
-    // Runs serve_links on its own thread until stopped.
-    void serve(platform::PipeServer& server, LinkSink sink, std::chrono::milliseconds read_time = pipe_read_time) {
-        stop = server.stopper();
-        thread = std::thread([&server, sink, this, read_time] { serve_links(server, sink, app, read_time); });
+    // Runs serve_links on its own thread until stopped. The fixture takes the
+    // server: after the last message the thread goes back to accept() on it,
+    // possibly only once the test's body has returned, and a server local to
+    // the body would be gone by then (its dead fields, overwritten, make the
+    // thread miss the stop and TearDown's join wait for ever).
+    void serve(platform::PipeServer server, LinkSink sink, std::chrono::milliseconds read_time = pipe_read_time) {
+        served.emplace(std::move(server));
+        stop = served->stopper();
+        thread = std::thread([sink, this, read_time] { serve_links(*served, sink, app, read_time); });
     }
     void TearDown() override {
         if (stop) stop();
@@ -112,6 +118,8 @@ protected:
     std::filesystem::path app = dir / "local" / "Kalv";
     // Declared before the thread: it outlives the listener that feeds it.
     Inbox inbox;
+    // The server the thread serves; declared before it, so it outlives it.
+    std::optional<platform::PipeServer> served;
     std::function<void()> stop;
     std::thread thread;
 };
@@ -119,7 +127,7 @@ protected:
 TEST_F(HandOver, ASecondStartHandsItsLinkToTheListener) {
     auto server = platform::PipeServer::create(link_pipe_name());
     ASSERT_TRUE(server) << server.error().message();
-    serve(*server, inbox.sink());
+    serve(std::move(*server), inbox.sink());
 
     EXPECT_TRUE(hand_over(hand_over_message("abcdef")));
     EXPECT_TRUE(hand_over(hand_over_message(std::nullopt)));
@@ -150,7 +158,7 @@ TEST_F(HandOver, ASecondProcessEndsAfterHandingOverAndTheFirstOpensTheLink) {
         ::_exit(second.handed_over && !second.lock ? 0 : 1);
     }
     ASSERT_GT(pid, 0);
-    serve(*server, inbox.sink());
+    serve(std::move(*server), inbox.sink());
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     pid_t waited = 0;
@@ -211,7 +219,7 @@ TEST_F(HandOver, ABusyWindowIsWaitedForThreeTimes) {
 TEST_F(HandOver, BadMessagesAreLoggedAndTheNextClientIsStillServed) {
     auto server = platform::PipeServer::create(link_pipe_name());
     ASSERT_TRUE(server);
-    serve(*server, inbox.sink(), 300ms);
+    serve(std::move(*server), inbox.sink(), 300ms);
     auto send = [&](const std::string& bytes) {
         auto c = platform::open_pipe(link_pipe_name(), 2000ms);
         ASSERT_TRUE(c);
