@@ -171,6 +171,7 @@ struct AppState {
     std::optional<UpdateToast> update_toast;
     std::shared_ptr<std::atomic<bool>> update_shared;     // the update worker's cancel flag
     std::optional<std::filesystem::path> update_program;  // the program file an update replaces
+    std::vector<std::string> update_arguments;            // this start's arguments, for the new program
     AppServices services;
 
     // Demo.
