@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cfloat>
 
 #include "gui/actualizar/update_events.hpp"
 #include "gui/actualizar/update_view.hpp"
@@ -127,6 +128,19 @@ void WindowApp::update() {
     }
     if (toast) draw_update_toast(s, window);
     if (auto delay = repaint_delay(s)) request_repaint_after(*delay);
+}
+
+void WindowApp::raw_input() {
+    // The intro's input hook runs first here, once it exists.
+    if (state_.frozen) {
+        // The demo picture stands still: no pointer, no press, no wheel.
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        for (bool& down : io.MouseDown) down = false;
+        io.MouseWheel = 0;
+        io.MouseWheelH = 0;
+    }
+    // The start screen's keyboard handler runs here, once it exists.
 }
 
 void WindowApp::draw_start_frame(const ImRect& window) {
