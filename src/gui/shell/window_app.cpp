@@ -122,8 +122,8 @@ void WindowApp::update() {
         apply_window_size();
     } else {
         if (status_refresh_due(s, now)) refresh_saved_statuses(s);
-        // The list's first request (refresh_list while list_generation is 0)
-        // and the list screen draw here.
+        if (s.list_generation == 0 && s.services.refresh_list) s.services.refresh_list(s);
+        // The list screen frame draws here.
         draw_list_frame(window);
     }
     if (toast) draw_update_toast(s, window);
