@@ -99,7 +99,9 @@ void WindowApp::update() {
         // The list screen frame draws here.
         draw_list_frame(window);
     }
-    if (toast) draw_update_toast(s, window);
+    if (toast)
+        draw_update_toast(s, window,
+                          std::holds_alternative<screen::Start>(s.screen) ? start_title_height + 8 : list_title_height + 8);
     if (auto delay = repaint_delay(s)) request_repaint_after(*delay);
 }
 
