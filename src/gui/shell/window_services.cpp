@@ -10,14 +10,6 @@
 
 namespace kalv {
 
-StatusQuery window_status_query() {
-    // The status query over QUIC is not part of this program yet: every
-    // query answers with this text, so no status shows as checking forever.
-    return [](const std::string&, const std::string&, std::chrono::milliseconds) -> Result<StatusAnswer> {
-        return fail("the status query is not available");
-    };
-}
-
 AppServices window_services(ResultSender results) {
     AppServices services;
     services.start_launch = [results](LaunchRequest request) { launch_job(std::move(request), results); };
@@ -30,10 +22,10 @@ AppServices window_services(ResultSender results) {
         if (auto written = write_profile(state.profile, state.app_json_path); !written)
             say("Could not save the app's choices: " + written.error());
     };
-    services.start_status_check = [results, query = window_status_query()](
-                                      AppState& state, const std::string& address, const std::string& fingerprint) {
+    services.start_status_check = [results](AppState& state, const std::string& address,
+                                            const std::string& fingerprint) {
         state.status_answers.insert_or_assign(address, std::nullopt);
-        probe_job(address, fingerprint, query, results);
+        probe_job(address, fingerprint, results);
     };
     services.show_value = [] { return platform::get_env("KALV_SHOW"); };
     services.now = [] { return std::chrono::steady_clock::now(); };
