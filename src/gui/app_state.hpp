@@ -16,6 +16,7 @@
 #include "details/rows.hpp"
 #include "gui/instant.hpp"
 #include "gui/launch_state.hpp"
+#include "gui/lista/apartar/mods_watch.hpp"
 #include "gui/lista/join_progress.hpp"
 #include "gui/lista/report_form.hpp"
 #include "gui/screen.hpp"
@@ -24,6 +25,7 @@
 #include "main/mods_aside.hpp"
 #include "main/profile.hpp"
 #include "main/quendris.hpp"
+#include "server_list/local_rows.hpp"
 #include "server_list/pasted.hpp"
 #include "server_list/records.hpp"
 #include "util/result.hpp"
@@ -88,6 +90,21 @@ struct AppState {
     std::string player_name;                  // saved player name
     std::string name_input;                   // text of the name field
     bool remember_start = false;              // "Don't ask again" of the start screen
+
+    // Server pages, join card, report form, name entry and set-aside mods.
+    bool server_from_list = false;            // the server page was opened from the list; consumed by its first frame
+    std::optional<std::string> open_code;     // key of the highlighted server, or of the page shown
+    std::set<std::string> reported_codes;     // codes the player has reported
+    std::vector<LocalRow> local_servers;      // the last local-network search's servers
+    std::optional<std::string> name_message;  // message under the name field
+    std::optional<ModsWatch> mods_watch;      // watching the game that needed mods set aside
+    std::uintptr_t icon_texture = 0;          // the window icon as a texture; 0: not loaded yet
+    // List flags the page actions change.
+    bool sort_by_name = false;        // the All tab asks the list for name order
+    bool language_menu_open = false;  // the language filter menu is open
+    bool tag_menu_open = false;       // the tag filter menu is open
+    bool focus_search = false;        // one-shot: give the search box keyboard focus
+    bool local_new_marker = false;    // the dot on the Local tab
 };
 
 }  // namespace kalv
