@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "gui/display_address.hpp"
 #include "gui/lista/server_cards.hpp"
 #include "net/kalv_list/codes.hpp"
 
@@ -156,9 +157,7 @@ std::vector<DetailRow> detail_rows(const ServerCard& card, const Bilingual& last
     const bool remote = card.origin == CardOrigin::Remote;
     if (has_code) {
         const std::string link = card_share_link(card);
-        std::string shown = link;
-        if (shown.starts_with("https://")) shown.erase(0, 8);
-        rows.push_back({{"Enlace", "Link"}, same(shown), link, "link", RowForm::Plain, true});
+        rows.push_back({{"Enlace", "Link"}, same(display_address(link)), link, "link", RowForm::Plain, true});
     } else if (remote) {
         rows.push_back({{"Dirección", "Address"},
                         {"Privada", "Private"},

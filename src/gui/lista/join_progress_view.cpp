@@ -126,7 +126,7 @@ void draw_join_progress(AppState& state, const ImRect& rect, const DetailService
 
     const float x0 = card.Min.x + 22, y0 = card.Min.y + 22;
     server_badge(dl, ImRect(ImVec2(x0, y0), ImVec2(x0 + 44, y0 + 44)), join.name,
-                 join.official ? icon_texture(state.icon_texture) : ImTextureID{}, 17);
+                 join.official ? std::optional<ImTextureID>(icon_texture(state.icon_texture)) : std::nullopt, false, 17);
     Galley title = one_line_text(pick_text(join_title(join)), FontFamily::Disp, 24, palette::text, Wi - 58);
     paint_galley(dl, ImVec2(x0 + 58, y0 + 2), title);
     Galley code = mono_text(join.code.empty() ? pick_text("Servidor privado", "Private server") : join.code, 12.5f,
@@ -143,12 +143,12 @@ void draw_join_progress(AppState& state, const ImRect& rect, const DetailService
         y += g.extent.y + 4;
     }
     if (page.bar != JoinBar::None) {
-        progress_bar(ImRect(ImVec2(x0, y + 8), ImVec2(x0 + Wi, y + 16)),
+        progress_bar(dl, ImRect(ImVec2(x0, y + 8), ImVec2(x0 + Wi, y + 16)),
                      page.bar == JoinBar::Full ? std::optional<float>(1.0f) : std::nullopt, state.frozen);
         y += 20;
     }
     if (page.approval_tile_label)
-        y += 16 + info_tile(x0, y + 16, Wi, pick_text(*page.approval_tile_label), pick_text(approval_tile_value));
+        y += 16 + info_tile(dl, x0, y + 16, Wi, pick_text(*page.approval_tile_label), pick_text(approval_tile_value));
 
     std::string clicked;
     if (page.approval_steps) {

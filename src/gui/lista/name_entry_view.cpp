@@ -36,8 +36,8 @@ void name_entry_popup(AppState& state, const ImRect& window, const DetailService
     const float bw = strong_text_width(save, 14, 0) + 24;
     const ImRect button(ImVec2(popup.Max.x - 18 - bw, y + 64), ImVec2(popup.Max.x - 18, y + 100));
     const ImRect field(ImVec2(x, y + 64), ImVec2(button.Min.x - 8, y + 100));
-    const FieldResponse edit = text_field(field, "name", state.name_input, pick_text(name_texts::hint), 14,
-                                          name_input_limit, state.name_input.empty() && !ImGui::IsAnyItemActive());
+    if (state.name_input.empty() && !ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
+    const Response edit = text_field(field, "name", pick_text(name_texts::hint), state.name_input, name_input_limit, 14);
     const bool clicked = pill_button(button, "name-save", save, true, PillKind::Standard, 14).clicked;
     if (state.name_message)
         paint_galley(dl, ImVec2(x, y + 108),
@@ -46,7 +46,7 @@ void name_entry_popup(AppState& state, const ImRect& window, const DetailService
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(2);
 
-    if (clicked || edit.deactivated_with_enter) {
+    if (clicked || (edit.lost_focus && (ImGui::IsKeyPressed(ImGuiKey_Enter) || ImGui::IsKeyPressed(ImGuiKey_KeyPadEnter)))) {
         const std::filesystem::path folder =
             services.data_folder ? services.data_folder(state) : state.local_app_data;
         save_name_entry(state, folder, services.save_name, spanish_texts());

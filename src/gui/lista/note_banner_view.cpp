@@ -53,7 +53,8 @@ float result_card(std::vector<PageAction>& actions, float x, float y, float widt
 
     const ImRect badge(ImVec2(x + 10 * s, cy - 18 * s), ImVec2(x + 46 * s, cy + 18 * s));
     if (card) {
-        server_badge(dl, badge, title, badge_texture, 15 * s);
+        server_badge(dl, badge, title, badge_texture ? std::optional<ImTextureID>(badge_texture) : std::nullopt, false,
+                     15 * s);
     } else {
         fill_rect(dl, badge, palette::box_fill, 3);
         stroke_inside(dl, badge, palette::window_border, 3, 1);

@@ -98,8 +98,7 @@ void report_form(AppState& state, const ImRect& window, const DetailServices& se
     const ImRect box(ImVec2(x, y), ImVec2(x + inner, y + 64));
     fill_rect(dl, box, palette::box_fill, 3);
     stroke_inside(dl, box, palette::idle_border, 3, 1);
-    text_field(ImRect(box.Min + ImVec2(11, 8), box.Max - ImVec2(11, 8)), "report-text", form.text, "", 14,
-               report_text_limit, false, true);
+    text_box(ImRect(box.Min + ImVec2(11, 8), box.Max - ImVec2(11, 8)), "report-text", form.text, report_text_limit, 14);
     form.text = limit_report_text(form.text);
     paint_galley(dl, ImVec2(x, y + 70),
                  lay_out(pick_text(report_texts::text_rule), FontFamily::Text, 12.5f, palette::hint));

@@ -97,9 +97,10 @@ float draw_rows_column(const DetailPage& page, float cx, float cw, float y) {
     y += 18 * s;
     const std::string counts =
         card.counts_known ? std::to_string(card.players) + " / " + std::to_string(card.max_players) : std::string();
-    y = section_heading(cx, y, cw, pick_text("Jugadores", "Players"), counts, s);
+    y = section_heading(dl, cx, cx + cw, y, pick_text("Jugadores", "Players"),
+                        counts.empty() ? std::nullopt : std::optional<std::string>(counts), s);
     if (!card.player_names.empty()) {
-        y = tag_chips(cx, y, cw, card.player_names, s);
+        y = tag_chips(dl, cx, cx + cw, y, card.player_names, s);
     } else {
         Galley line = text_galley(pick_text(players_line(card)), FontFamily::Text, 14 * s, palette::secondary, cw);
         paint_galley(dl, ImVec2(cx, y), line);
@@ -107,8 +108,8 @@ float draw_rows_column(const DetailPage& page, float cx, float cw, float y) {
     }
     if (!card.tags.empty()) {
         y += 22 * s;
-        y = section_heading(cx, y, cw, pick_text("Etiquetas", "Tags"), std::to_string(card.tags.size()), s);
-        y = tag_chips(cx, y, cw, card.tags, s);
+        y = section_heading(dl, cx, cx + cw, y, pick_text("Etiquetas", "Tags"), std::to_string(card.tags.size()), s);
+        y = tag_chips(dl, cx, cx + cw, y, card.tags, s);
     }
     const BottomButton bottom = detail_bottom_button(card);
     if (bottom != BottomButton::None) {
@@ -151,7 +152,8 @@ void server_detail_panel(const DetailPage& page) {
     const ImRect behind(badge.Min - ImVec2(4 * s, 4 * s), badge.Max + ImVec2(4 * s, 4 * s));
     fill_rect(dl, behind, rgb(0x2C1F3D), std::clamp(std::round(3 + 4 * s), 0.0f, 255.0f));
     fill_rect(dl, badge, rgb(0x24192F), 3);
-    server_badge(dl, badge, card.name, card.official ? page.icon : ImTextureID{}, 40 * s);
+    server_badge(dl, badge, card.name, card.official ? std::optional<ImTextureID>(page.icon) : std::nullopt, false,
+                 40 * s);
 
     const float tx = x0 + 148 * s;
     const float name_top = hb + 24 * s;
@@ -172,7 +174,7 @@ void server_detail_panel(const DetailPage& page) {
         page.services->other_mods ? page.services->other_mods(state) : std::vector<std::string>{};
     for (const DetailNotice& n : detail_notices(card, other_mods)) {
         y += 14 * s;
-        y += notice_card(tx, y, std::min(T, 483.6f * s), pick_text(n.title), pick_text(n.body), n.alarming, s);
+        y += notice_card(dl, tx, y, std::min(T, 483.6f * s), n.alarming, pick_text(n.title), pick_text(n.body), s);
     }
 
     y += 18 * s;
