@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gui/colour.hpp"
+#include "gui/lista/detail_views.hpp"
 #include "gui/shell/fonts.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/title_bar.hpp"
@@ -158,6 +159,7 @@ void WindowApp::draw_list_frame(const ImRect& window) {
     if (title.hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) control.set_maximised(!maximized);
     else if (title.drag_started) control.begin_drag();
 
+    detail_pages_frame(state_, window, list_title_height);
     title_bar_buttons(strip, maximized);
     if (!maximized) {
         resize_edges(window);
