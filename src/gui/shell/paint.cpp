@@ -19,7 +19,10 @@ void fill_rect(ImDrawList* dl, const ImRect& r, Colour c, float radius) {
 
 void stroke_centred(ImDrawList* dl, const ImRect& r, Colour c, float radius, float width) {
     if (is_transparent(c)) return;
-    dl->AddRect(r.Min, r.Max, im(c), radius, 0, width);
+    // The toolkit strokes half a point inside the corners it is given (so
+    // that a 1-point line fills whole pixels); handing it the rectangle
+    // grown by half a point puts the line's middle on the edge itself.
+    dl->AddRect(r.Min - ImVec2(0.5f, 0.5f), r.Max + ImVec2(0.5f, 0.5f), im(c), radius, 0, width);
 }
 
 void stroke_inside(ImDrawList* dl, const ImRect& r, Colour c, float radius, float width) {

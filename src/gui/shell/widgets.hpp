@@ -26,6 +26,8 @@ struct Response {
     bool clicked = false;  // a primary click or a keyboard activation
     bool focused = false;  // has keyboard focus
     bool drag_started = false;
+    bool changed = false;     // a text field's text was edited this frame
+    bool lost_focus = false;  // a text field stopped being edited this frame
 };
 
 // The id of a control: its prefix and the caller's key, the same on every
