@@ -149,23 +149,9 @@ struct AppState {
     std::optional<AsideResult> aside_note;              // mods set aside by the last launch
     std::optional<Instant> aside_shown_at;              // when that was reported
 
-    // Server list screen: the public list's requests and pages, the filter
-    // bar's menu cursor, the local search schedule and the list workers.
-    std::uint64_t list_generation = 0;   // list requests made; 0: none yet
-    std::uint8_t list_status = 0;        // 0 loading, 1 failed, 2 loaded
-    bool more_loading = false;           // a next page of this generation is on its way
-    bool list_loading = false;           // a list request started (read and cleared by the page)
-    std::uint32_t list_total = 0;        // servers matching the query
-    std::uint32_t largest_total = 0;     // largest unfiltered total seen
-    std::uint32_t list_page = 0;         // last page fetched
-    PageQuery last_query;                // the last list query sent
-    std::vector<Language> language_counts;
-    std::set<std::string> known_tags;
+    // Server list screen: the look-up schedule, the start-up check of
+    // set-aside mods and the list workers.
     std::map<std::string, Instant> lookups_started;  // code -> when its look-up started
-    std::optional<std::size_t> language_menu_cursor;
-    std::optional<Instant> local_search_at;
-    bool local_search_running = false;
-    bool local_searched = false;
     bool mods_startup_done = false;      // the start-up check of set-aside mods ran
     ListWorkers list_workers;            // starts the list's workers; empty: starts nothing
 

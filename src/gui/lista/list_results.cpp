@@ -59,22 +59,6 @@ bool apply_lookup(AppState& state, worker_result::CodeRow& message) {
 
 }  // namespace
 
-void set_local_servers(AppState& state, std::vector<LocalRow> found, bool viewing) {
-    state.local_search_running = false;
-    state.local_searched = true;
-    if (!found.empty() && !state.local_servers.empty()) {
-        const bool any_new = std::any_of(found.begin(), found.end(), [&](const LocalRow& f) {
-            return std::none_of(state.local_servers.begin(), state.local_servers.end(),
-                                [&](const LocalRow& old) { return old.name == f.name; });
-        });
-        if (any_new) state.local_new_marker = !viewing;
-        else if (viewing) state.local_new_marker = false;
-    } else {
-        state.local_new_marker = found.empty() ? false : !viewing;
-    }
-    state.local_servers = std::move(found);
-}
-
 ListResultEffect apply_list_result(AppState& state, WorkerResult& message, bool spanish) {
     ListResultEffect effect;
     if (auto* page = std::get_if<worker_result::ListPage>(&message)) {

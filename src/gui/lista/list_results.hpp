@@ -6,6 +6,7 @@
 #pragma once
 
 #include "gui/app_state.hpp"
+#include "gui/poll_results.hpp"
 #include "jobs/worker_result.hpp"
 
 namespace kalv {
@@ -17,8 +18,6 @@ struct ListResultEffect {
 
 ListResultEffect apply_list_result(AppState& state, WorkerResult& message, bool spanish);
 
-// Stores a local search result and updates the Local tab's dot; `viewing`:
-// the player is looking at the Local tab right now.
-void set_local_servers(AppState& state, std::vector<LocalRow> found, bool viewing);
+// Storing a local search's result is poll_results.hpp's set_local_servers.
 
 }  // namespace kalv

@@ -1,9 +1,9 @@
 // The services of the server page and the pages over the list as the
 // running window provides them: saving through the state's own services,
+// the list actions (list pages, look-ups, status queries, local searches),
 // the report and launch jobs, the name file, bringing set-aside mods back
-// from the data folder, the process list. The list actions that start list
-// requests, look-ups, local searches and joins are the list screen's and
-// are filled in by it; until then they are left empty (and skipped).
+// from the data folder, the process list. Starting a join is the list
+// screen's and is left empty (skipped) until it provides it.
 #pragma once
 
 #include <filesystem>
@@ -12,11 +12,6 @@
 #include "gui/lista/page_services.hpp"
 
 namespace kalv {
-
-// The launcher's data folder for the runner in use: the one under the
-// runner's local application data when its launch settings are known, else
-// under LOCALAPPDATA.
-std::filesystem::path detail_data_folder(const AppState& state);
 
 // The services of the set-aside mods return on the real files and process
 // list.
