@@ -96,6 +96,10 @@ struct AppServices {
     std::function<void(AppState& state, const std::string& address, const std::string& fingerprint)>
         start_status_check;
     std::function<std::optional<std::string>()> show_value;  // KALV_SHOW, read once
+    // The list screen's fresh list, and the start screen's choice of a
+    // runner family (true: PELTA), for the demo scenes.
+    std::function<void(AppState& state)> refresh_list;
+    std::function<void(AppState& state, bool pelta)> choose_runner_kind;
     std::function<Instant()> now;
     std::function<std::uint64_t()> unix_now;  // seconds
 };
@@ -180,6 +184,7 @@ struct AppState {
     std::optional<UpdateToast> update_toast;
     std::shared_ptr<std::atomic<bool>> update_shared;     // the update worker's cancel flag
     std::optional<std::filesystem::path> update_program;  // the program file an update replaces
+    std::vector<std::string> update_arguments;            // this start's arguments, for the new program
     AppServices services;
 
     // Demo.

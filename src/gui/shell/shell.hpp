@@ -37,6 +37,8 @@ public:
     // Every frame, inside a borderless toolkit window that covers the
     // whole window.
     virtual void update() = 0;
+    // Every frame before it starts: the frame's input may be edited here.
+    virtual void raw_input() {}
 };
 
 // Runs the window until it closes. Fails when the window or its context
