@@ -200,5 +200,24 @@ TEST_F(DetailViews, ReportOverlayWithoutFormCloses) {
     EXPECT_EQ(state.overlay_page, overlay_none);
 }
 
+TEST_F(DetailViews, ResultRowOpenQueuesOpenSearchText) {
+    std::vector<PageAction> actions;
+    float height = 0;
+    press([&] { height = row_result_card(state, actions, 20, 100, 900, 1.07f, listed_row()); },
+          widget_id("kalv-go", "hit-open"));
+    EXPECT_FLOAT_EQ(height, 60 * 1.07f);
+    EXPECT_EQ(actions, std::vector<PageAction>{page_action::OpenSearchText{}});
+}
+
+TEST_F(DetailViews, NoteBannerQueuesItsButtonsAction) {
+    std::vector<PageAction> actions;
+    const std::vector<NoteButton> buttons{{"Retry", page_action::Refresh{}}, {"Odd", page_action::SortByName{}}};
+    float height = 0;
+    press([&] { height = note_banner(actions, 20, 100, 560, 1, "Title", "Body", buttons); },
+          widget_id("kalv-pbtn", "noteOdd"));
+    EXPECT_GE(height, 78);
+    EXPECT_EQ(actions, std::vector<PageAction>{page_action::ClearSearch{}});
+}
+
 }  // namespace
 }  // namespace kalv

@@ -20,7 +20,6 @@
 #include "gui/shell/paint.hpp"
 #include "gui/shell/cards.hpp"
 #include "gui/shell/fields.hpp"
-#include "gui/shell/popups.hpp"
 #include "gui/shell/widgets.hpp"
 #include "gui/display_address.hpp"
 
