@@ -10,7 +10,7 @@ namespace {
 
 TEST(ReportForm, ReasonKeys) {
     std::vector<std::string_view> keys;
-    for (const ReportReason& r : report_reasons) keys.push_back(r.key);
+    for (const ReportReason& r : report_reason_choices) keys.push_back(r.key);
     EXPECT_EQ(keys, (std::vector<std::string_view>{"name", "content", "cheats", "scam", "other"}));
 }
 

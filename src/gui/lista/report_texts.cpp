@@ -5,7 +5,7 @@
 
 namespace kalv {
 
-const std::array<ReportReason, 5> report_reasons{{
+const std::array<ReportReason, 5> report_reason_choices{{
     {"name", {"Nombre engañoso o suplantación", "Misleading name or impersonation"}},
     {"content", {"Contenido inapropiado", "Inappropriate content"}},
     {"cheats", {"Trampas o programas de trampas", "Cheating or cheat software"}},

@@ -20,7 +20,7 @@ struct ReportReason {
     std::string_view key;  // sent to the list service
     Bilingual label;
 };
-extern const std::array<ReportReason, 5> report_reasons;
+extern const std::array<ReportReason, 5> report_reason_choices;
 
 inline constexpr std::size_t report_text_limit = 300;  // characters
 
