@@ -224,6 +224,61 @@ TEST(DataFolders, TheProfilesFolderWinsOverLocalAppData) {
     EXPECT_EQ(current_data_folder(s), home / "other" / "mirn" / "mods-data" / "kalv");
 }
 
+
+TEST(StartJoin, AnUnusableNameOpensTheNameEditorAndStartsNothing) {
+    Started started;
+    AppState s = state_with(started);
+    Row row;
+    row.code = "kalv-a";
+    row.name = "Casa";
+    row.version = 11;
+    s.list_rows = {row};
+    s.player_name = "";
+    start_join(s, "kalv-a", Instant{}, false);
+    EXPECT_EQ(s.overlay_page, overlay_name_entry);
+    EXPECT_EQ(s.name_message, "Choose a name before you join.");
+    EXPECT_FALSE(s.join);
+    EXPECT_TRUE(started.jobs.empty());
+}
+
+TEST(StartJoin, AListedServerIsResolvedAnotherVersionFailsAtOnce) {
+    test::TempDir home;
+    Started started;
+    std::vector<std::string> resolved;
+    AppState s = state_with(started);
+    s.list_workers.join = [&](const std::string& b, const std::filesystem::path& key, const std::string& code) {
+        resolved.push_back(b + " " + key.filename().string() + " " + code);
+    };
+    s.local_app_data = home.path();
+    s.player_name = "Ana";
+    Row row;
+    row.code = "kalv-a";
+    row.name = "Casa";
+    row.version = 11;
+    row.entry = "approval";
+    row.discord = "https://discord.example/x";
+    Row old = row;
+    old.code = "kalv-old";
+    old.version = 10;
+    s.list_rows = {row, old};
+    start_join(s, "kalv-a", Instant{} + 5s, false);
+    EXPECT_EQ(s.overlay_page, overlay_join);
+    ASSERT_TRUE(s.join);
+    EXPECT_EQ(s.join->code, "kalv-a");
+    EXPECT_EQ(s.join->access, "approval");
+    EXPECT_EQ(s.join->discord, "https://discord.example/x");
+    EXPECT_TRUE(s.join->first_join);  // no identity key yet
+    EXPECT_EQ(s.join->started_at, Instant{} + 5s);
+    EXPECT_EQ(resolved, (std::vector<std::string>{base + " identity.key kalv-a"}));
+
+    start_join(s, "kalv-old", Instant{}, false);
+    ASSERT_TRUE(s.join);
+    EXPECT_EQ(s.join->stage, JoinStage(JoinFailure(join_failure::VersionMismatch{})));
+    EXPECT_EQ(resolved.size(), 1u);
+    start_join(s, "kalv-unknown", Instant{}, false);  // no card: nothing changes
+    EXPECT_EQ(s.join->code, "kalv-old");
+}
+
 // The actions' workers against a list service on loopback: a refresh brings
 // page 1 and the languages, applied as the window applies them; a stale page
 // of the generation before is dropped.
