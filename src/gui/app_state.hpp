@@ -95,6 +95,10 @@ struct AppServices {
     std::function<void(AppState& state, const std::string& address, const std::string& fingerprint)>
         start_status_check;
     std::function<std::optional<std::string>()> show_value;  // KALV_SHOW, read once
+    // The list screen's fresh list, and the start screen's choice of a
+    // runner family (true: PELTA), for the demo scenes.
+    std::function<void(AppState& state)> refresh_list;
+    std::function<void(AppState& state, bool pelta)> choose_runner_kind;
     std::function<Instant()> now;
     std::function<std::uint64_t()> unix_now;  // seconds
 };
@@ -148,8 +152,8 @@ struct AppState {
     std::optional<AsideResult> aside_note;              // mods set aside by the last launch
     std::optional<Instant> aside_shown_at;              // when that was reported
 
-    // Server list screen: when each code's look-up started, the start-up
-    // check of set-aside mods, and the starters of the list's workers.
+    // Server list screen: the look-up schedule, the start-up check of
+    // set-aside mods and the list workers.
     std::map<std::string, Instant> lookups_started;  // code -> when its look-up started
     bool mods_startup_done = false;      // the start-up check of set-aside mods ran
     ListWorkers list_workers;            // starts the list's workers; empty: starts nothing
@@ -204,8 +208,10 @@ struct AppState {
     std::string name_input;                   // text of the name field
     bool remember_start = false;              // "Don't ask again" of the start screen
 
-    // Server pages, join card, report form, name entry and set-aside mods.
-    std::optional<ModsWatch> mods_watch;      // watching the game that needed mods set aside
+    // Field of the start screen (keyboard_focus) comes with that screen.
+
+    // Set-aside mods return.
+    std::optional<ModsWatch> mods_watch;  // watching the game that needed mods set aside
 };
 
 }  // namespace kalv

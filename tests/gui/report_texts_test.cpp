@@ -8,10 +8,12 @@
 namespace kalv {
 namespace {
 
-TEST(ReportForm, ReasonKeys) {
-    std::vector<std::string_view> keys;
-    for (const ReportReason& r : report_reason_choices) keys.push_back(r.key);
-    EXPECT_EQ(keys, (std::vector<std::string_view>{"name", "content", "cheats", "scam", "other"}));
+TEST(ReportForm, ReasonWordsFollowTheKeys) {
+    EXPECT_EQ(report_reasons[0], "name");
+    EXPECT_EQ(report_reason_labels[0].en, "Misleading name or impersonation");
+    EXPECT_EQ(report_reasons[3], "scam");
+    EXPECT_EQ(report_reason_labels[3].es, "Estafa (pide dinero, contraseñas o datos)");
+    EXPECT_EQ(report_reason_labels[4].en, "Something else");
 }
 
 TEST(ReportForm, SendNeedsAReasonAndStartsOnce) {

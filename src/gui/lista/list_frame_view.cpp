@@ -16,17 +16,13 @@
 #include "gui/lista/page_actions.hpp"
 #include "gui/lista/search_box.hpp"
 #include "gui/lista/visible_rows.hpp"
+#include "gui/lista/window_detail_services.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/shell.hpp"
 #include "gui/shell/window_services.hpp"
-#include "jobs/list_jobs.hpp"
 #include "main/mods_aside.hpp"
 #include "main/running.hpp"
-#include "main/state_files.hpp"
 #include "main/switches.hpp"
-#include "net/identity.hpp"
-#include "platform/desktop_open.hpp"
-#include "servers/saved_list.hpp"
 
 namespace kalv {
 
@@ -52,65 +48,16 @@ void start_list(AppState& state) {
     if (state.list_generation == 0) refresh_list(state);
 }
 
-SearchServices search_services(AppState& state) {
-    SearchServices services;
-    services.start_code_lookup = [&state](const std::string& code) { start_code_lookup(state, code, now()); };
-    services.start_status_check = [&state](const std::string& address, const std::string& fingerprint) {
-        start_status_check(state, address, fingerprint);
-    };
-    services.add_saved_server = [](std::vector<Saved>& saved, std::string_view line,
-                                   std::string_view name) -> Result<std::size_t> {
-        return remember_line(saved, line, name);
-    };
-    services.save_app_choices = save_choices;
-    return services;
-}
-
-ModsReturnServices mods_services(const AppState& state) {
-    ModsReturnServices services;
-    services.data_folder = current_data_folder(state);
-    services.restore = [](const std::filesystem::path& folder) { return bring_mods_back(folder); };
-    services.any_runner_running = [](const std::vector<std::string>& names) { return any_process_running(names); };
-    return services;
-}
-
+// The pages' services of the running window, with the list screen's join
+// and the clipboard.
 DetailServices detail_services(AppState& state) {
+    DetailServices d = window_detail_services(state);
     const bool spanish = spanish_texts();
-    DetailServices d;
-    PageServices& page = d.page;
-    page.start_join = [spanish](AppState& s, const std::string& key) { start_join(s, key, now(), spanish); };
-    page.refresh_list = [](AppState& s) { refresh_list(s); };
-    page.load_more = [](AppState& s) { load_more(s); };
-    page.refresh_saved_statuses = [](AppState& s) { refresh_saved_statuses(s); };
-    page.start_local_search = [](AppState& s) { start_local_search(s, now(), fixture_loaded()); };
-    page.open_pasted_text = [&state](AppState& s, const std::string& text) {
-        return open_pasted_text(s, text, search_services(state));
-    };
-    page.save_saved_servers = [&state](const std::vector<Saved>& saved) {
-        if (state.services.save_saved_servers) {
-            std::vector<Saved> copy = saved;
-            state.services.save_saved_servers(copy);
-        }
-    };
-    page.save_app_choices = save_choices;
-    page.open_with_explorer = [](std::string_view target) { (void)platform::open_on_desktop(target); };
-
-    d.join = launch_join_services();
-    d.join.start_join = page.start_join;
-    d.join.save_app_choices = save_choices;
-    d.join.bring_mods_back = [spanish](AppState& s) { bring_mods_back(s, mods_services(s), spanish); };
-    d.join.copy_to_clipboard = [](const std::string& text) { ImGui::SetClipboardText(text.c_str()); };
-    d.start_code_lookup = [](AppState& s, const std::string& code) { start_code_lookup(s, code, now()); };
-    d.start_report = [](AppState& s, const std::string& code, const std::string& reason, const std::string& text) {
-        report_job(list_address(s), identity_key_path(current_data_folder(s)), code, reason, text, s.results_tx);
-    };
-    d.data_folder = [](const AppState& s) { return current_data_folder(s); };
-    d.save_name = [](const std::filesystem::path& folder, const std::string& name) -> Result<void> {
-        auto saved = save_player_name(folder, name);
-        if (!saved) return fail(saved.error());
-        return {};
-    };
-    d.copy_to_clipboard = d.join.copy_to_clipboard;
+    d.page.start_join = [spanish](AppState& s, const std::string& key) { start_join(s, key, now(), spanish); };
+    d.page.start_local_search = [](AppState& s) { start_local_search(s, now(), fixture_loaded()); };
+    d.join.start_join = d.page.start_join;
+    d.copy_to_clipboard = [](const std::string& text) { ImGui::SetClipboardText(text.c_str()); };
+    d.join.copy_to_clipboard = d.copy_to_clipboard;
     return d;
 }
 
@@ -120,7 +67,7 @@ FrameServices frame_services() {
     services.any_runner_running = [](std::span<const char* const> names) {
         return any_process_running(std::vector<std::string>(names.begin(), names.end()));
     };
-    services.bring_mods_back = [](AppState& s) { bring_mods_back(s, mods_services(s), spanish_texts()); };
+    services.bring_mods_back = [](AppState& s) { bring_mods_back(s, window_mods_services(s), spanish_texts()); };
     return services;
 }
 
@@ -182,7 +129,7 @@ void list_screen_frame(AppState& state, const ImRect& window) {
     if (list_timed_work(state, now(), fixture_loaded(), frame_services()).repaint_soon) request_repaint_after(0.5);
     const DetailServices services = detail_services(state);
     if (!state.frozen && state.mods_watch)
-        if (auto wait = mods_watch_step(state, now(), mods_services(state), spanish))
+        if (auto wait = mods_watch_step(state, now(), window_mods_services(state), spanish))
             request_repaint_after(static_cast<double>(wait->count()));
 
     // Keyboard.
@@ -193,7 +140,8 @@ void list_screen_frame(AppState& state, const ImRect& window) {
                               code_result_row(state, rows).has_value();
     const NavEffect nav = list_keyboard(state, read_keys(), keys, search_opens);
     if (nav.release_focus) ImGui::ClearActiveID();
-    if (nav.open_search && open_pasted_text(state, state.search_text, search_services(state))) {
+    if (nav.open_search && services.page.open_pasted_text &&
+        services.page.open_pasted_text(state, std::string(state.search_text))) {
         state.search_text.clear();
         state.search_kind = pasted::Text{};
     }

@@ -70,7 +70,7 @@ void report_form(AppState& state, const ImRect& window, const DetailServices& se
     Galley reason = lay_out(pick_text(report_texts::reason_label), FontFamily::Strong, 14, palette::text);
     paint_galley(dl, ImVec2(x, y), reason);
     y += reason.extent.y + 26;
-    for (std::size_t i = 0; i < report_reason_choices.size(); ++i) {
+    for (std::size_t i = 0; i < report_reason_labels.size(); ++i) {
         const ImRect row(ImVec2(x, y + 34.0f * i), ImVec2(x + inner, y + 34.0f * i + 32));
         Response r = interact(row, widget_id("kalv-reason", static_cast<int>(i)), true);
         const bool chosen = form.reason == i;
@@ -87,11 +87,11 @@ void report_form(AppState& state, const ImRect& window, const DetailServices& se
         const Colour ring_colour = r.focused ? palette::dark_text : chosen ? palette::accent : ink;
         dl->AddCircle(ring, 7, im(ring_colour), 0, 1.5f);
         if (chosen) dl->AddCircleFilled(ring, 4, im(palette::accent));
-        Galley label = lay_out(pick_text(report_reason_choices[i].label), FontFamily::Strong, 14, ink);
+        Galley label = lay_out(pick_text(report_reason_labels[i]), FontFamily::Strong, 14, ink);
         paint_galley(dl, ImVec2(row.Min.x + 36, row.GetCenter().y - label.extent.y / 2), label);
         if (r.clicked) choose_report_reason(form, i);
     }
-    y += 34.0f * (report_reason_choices.size() - 1) + 32 + 16;
+    y += 34.0f * (report_reason_labels.size() - 1) + 32 + 16;
     Galley what = lay_out(pick_text(report_texts::text_label), FontFamily::Strong, 14, palette::text);
     paint_galley(dl, ImVec2(x, y), what);
     y += what.extent.y + 20;
@@ -117,8 +117,8 @@ void report_form(AppState& state, const ImRect& window, const DetailServices& se
             .clicked;
     dl->PopClipRect();
 
-    if (send_clicked && press_report_send(form, spanish) && services.start_report && *form.reason < report_reason_choices.size())
-        services.start_report(state, form.code, std::string(report_reason_choices[*form.reason].key), form.text);
+    if (send_clicked && press_report_send(form, spanish) && services.start_report && *form.reason < report_reason_labels.size())
+        services.start_report(state, form.code, std::string(report_reasons[*form.reason]), form.text);
     store_report_frame(state, form);
     if (cancel_clicked) state.overlay_page = overlay_none;
 }

@@ -5,13 +5,14 @@
 
 namespace kalv {
 
-const std::array<ReportReason, 5> report_reason_choices{{
-    {"name", {"Nombre engañoso o suplantación", "Misleading name or impersonation"}},
-    {"content", {"Contenido inapropiado", "Inappropriate content"}},
-    {"cheats", {"Trampas o programas de trampas", "Cheating or cheat software"}},
-    {"scam", {"Estafa (pide dinero, contraseñas o datos)", "Scam (asks for money, passwords or personal data)"}},
-    {"other", {"Otro motivo", "Something else"}},
+const std::array<Bilingual, 5> report_reason_labels{{
+    {"Nombre engañoso o suplantación", "Misleading name or impersonation"},
+    {"Contenido inapropiado", "Inappropriate content"},
+    {"Trampas o programas de trampas", "Cheating or cheat software"},
+    {"Estafa (pide dinero, contraseñas o datos)", "Scam (asks for money, passwords or personal data)"},
+    {"Otro motivo", "Something else"},
 }};
+static_assert(std::size(report_reasons) == 5);
 
 namespace report_texts {
 const Bilingual title{"Denunciar {}", "Report {}"};

@@ -12,15 +12,14 @@
 
 #include "gui/app_state.hpp"
 #include "gui/lista/report_form.hpp"
+#include "server_list/list_queries.hpp"
 #include "util/bilingual.hpp"
 
 namespace kalv {
 
-struct ReportReason {
-    std::string_view key;  // sent to the list service
-    Bilingual label;
-};
-extern const std::array<ReportReason, 5> report_reason_choices;
+// The words of each reason, in the order of the keys the list service takes
+// (report_reasons).
+extern const std::array<Bilingual, 5> report_reason_labels;
 
 inline constexpr std::size_t report_text_limit = 300;  // characters
 
