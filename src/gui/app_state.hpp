@@ -36,7 +36,6 @@
 #include "main/runner_setup.hpp"
 #include "server_list/list_queries.hpp"
 #include "server_list/local_rows.hpp"
-#include "server_list/list_queries.hpp"
 #include "server_list/pasted.hpp"
 #include "server_list/records.hpp"
 #include "update/status.hpp"

@@ -1,12 +1,17 @@
 // The list screen's actions: which worker each starts with what, what it
-// records, when it starts nothing; the list address rule; the look-up error
-// kinds and the masking of a server's identity in error texts.
+// records, when it starts nothing; the look-up error kinds and the masking
+// of a server's identity in error texts; and the actions' real workers
+// against a loopback list service, their answers applied as the window
+// applies them.
 #include "gui/lista/list_actions.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 
+#include "gui/poll_results.hpp"
+#include "support/fake_list.hpp"
 #include "support/temp_dir.hpp"
 
 namespace kalv {
@@ -217,6 +222,110 @@ TEST(DataFolders, TheProfilesFolderWinsOverLocalAppData) {
     EXPECT_EQ(current_data_folder(s), home / "local" / "mirn" / "mods-data" / "kalv");
     s.profile.local_app_data = home / "other";
     EXPECT_EQ(current_data_folder(s), home / "other" / "mirn" / "mods-data" / "kalv");
+}
+
+
+TEST(StartJoin, AnUnusableNameOpensTheNameEditorAndStartsNothing) {
+    Started started;
+    AppState s = state_with(started);
+    Row row;
+    row.code = "kalv-a";
+    row.name = "Casa";
+    row.version = 11;
+    s.list_rows = {row};
+    s.player_name = "";
+    start_join(s, "kalv-a", Instant{}, false);
+    EXPECT_EQ(s.overlay_page, overlay_name_entry);
+    EXPECT_EQ(s.name_message, "Choose a name before you join.");
+    EXPECT_FALSE(s.join);
+    EXPECT_TRUE(started.jobs.empty());
+}
+
+TEST(StartJoin, AListedServerIsResolvedAnotherVersionFailsAtOnce) {
+    test::TempDir home;
+    Started started;
+    std::vector<std::string> resolved;
+    AppState s = state_with(started);
+    s.list_workers.join = [&](const std::string& b, const std::filesystem::path& key, const std::string& code) {
+        resolved.push_back(b + " " + key.filename().string() + " " + code);
+    };
+    s.local_app_data = home.path();
+    s.player_name = "Ana";
+    Row row;
+    row.code = "kalv-a";
+    row.name = "Casa";
+    row.version = 11;
+    row.entry = "approval";
+    row.discord = "https://discord.example/x";
+    Row old = row;
+    old.code = "kalv-old";
+    old.version = 10;
+    s.list_rows = {row, old};
+    start_join(s, "kalv-a", Instant{} + 5s, false);
+    EXPECT_EQ(s.overlay_page, overlay_join);
+    ASSERT_TRUE(s.join);
+    EXPECT_EQ(s.join->code, "kalv-a");
+    EXPECT_EQ(s.join->access, "approval");
+    EXPECT_EQ(s.join->discord, "https://discord.example/x");
+    EXPECT_TRUE(s.join->first_join);  // no identity key yet
+    EXPECT_EQ(s.join->started_at, Instant{} + 5s);
+    EXPECT_EQ(resolved, (std::vector<std::string>{base + " identity.key kalv-a"}));
+
+    start_join(s, "kalv-old", Instant{}, false);
+    ASSERT_TRUE(s.join);
+    EXPECT_EQ(s.join->stage, JoinStage(JoinFailure(join_failure::VersionMismatch{})));
+    EXPECT_EQ(resolved.size(), 1u);
+    start_join(s, "kalv-unknown", Instant{}, false);  // no card: nothing changes
+    EXPECT_EQ(s.join->code, "kalv-old");
+}
+
+// The actions' workers against a list service on loopback: a refresh brings
+// page 1 and the languages, applied as the window applies them; a stale page
+// of the generation before is dropped.
+TEST(LoopbackList, ARefreshFillsTheListAndALookUpItsCode) {
+    test::FakeList list([](const test::FakeRequest& r) -> test::FakeReply {
+        if (r.target == "/v1/servers?page=1&per=50")
+            return {200, R"({"page":1,"per":50,"total":2,"servers":[)"
+                         R"({"code":"kalv-aaaa","name":"Uno","tags":["rol"],"players":3},)"
+                         R"({"code":"kalv-bbbb","name":"Dos","players":4}]})"};
+        if (r.target == "/v1/languages") return {200, R"({"languages":[{"language":"es","servers":2}]})"};
+        return {404, R"({"error":"no such page"})"};
+    });
+    ASSERT_FALSE(std::getenv("KALV_LIST_URL")) << "the test talks only to its own list";
+    ResultChannel channel = make_channel<WorkerResult>();
+    AppState s;
+    s.profile.list = list.base();
+    s.list_workers = list_workers_for(channel.sender, {});
+    refresh_list(s);
+    refresh_list(s);  // the first generation's answers arrive stale
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int received = 0;
+    while (received < 4 && std::chrono::steady_clock::now() < deadline) {
+        auto message = channel.receiver.receive_for(std::chrono::seconds(1));
+        if (!message) continue;
+        ++received;
+        apply_worker_result(s, std::move(*message), false);
+    }
+    ASSERT_EQ(received, 4);
+    EXPECT_EQ(s.list_generation, 2u);
+    EXPECT_EQ(s.list_status, 2);
+    ASSERT_EQ(s.list_rows.size(), 2u);  // once, not twice
+    EXPECT_EQ(s.list_rows[0].name, "Uno");
+    EXPECT_EQ(s.list_total, 2u);
+    EXPECT_EQ(s.largest_total, 2u);
+    EXPECT_EQ(s.language_counts.size(), 1u);
+    EXPECT_TRUE(s.known_tags.contains("rol"));
+
+    // Load more has nothing to fetch; a look-up of a code the list lacks
+    // comes back as its error.
+    load_more(s);
+    EXPECT_FALSE(s.more_loading);
+    start_code_lookup(s, "zzz999", std::chrono::steady_clock::now());
+    auto message = channel.receiver.receive_for(std::chrono::seconds(30));
+    ASSERT_TRUE(message);
+    apply_worker_result(s, std::move(*message), false);
+    ASSERT_TRUE(s.lookups.contains("zzz999"));
+    EXPECT_FALSE(s.lookups.at("zzz999"));
 }
 
 }  // namespace

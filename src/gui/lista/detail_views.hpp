@@ -49,8 +49,8 @@ float result_card(std::vector<PageAction>& actions, float x, float y, float widt
 float row_result_card(AppState& state, std::vector<PageAction>& actions, float x, float y, float width, float s,
                       const Row& row);
 
-// The window's hosting of these pages until the list screen frame hosts
-// them: the set-aside mods watch, the server page below the top strip of
+// These pages hosted on their own, without the list screen around them (the
+// page gallery draws them so): the set-aside mods watch, the server page below the top strip of
 // `top_height` while the screen is a server page (Escape goes back to the
 // list), then the page over the list with its veil.
 void detail_pages_frame(AppState& state, const ImRect& window, float top_height);

@@ -3,7 +3,11 @@
 
 #include <chrono>
 
+#include "gui/launch_from_window.hpp"
+#include "gui/lista/server_cards.hpp"
 #include "main/data_folder.hpp"
+#include "main/player_name.hpp"
+#include "net/identity.hpp"
 #include "server_list/list_base.hpp"
 #include "util/text.hpp"
 
@@ -100,6 +104,61 @@ void start_local_search(AppState& state, Instant now, bool fixture_loaded) {
     state.local_search_at = now;
     state.local_search_running = true;
     if (state.list_workers.local_search) state.list_workers.local_search();
+}
+
+const Bilingual choose_name_before_join{"Elige un nombre antes de entrar.", "Choose a name before you join."};
+
+void start_join(AppState& state, const std::string& key, Instant now, bool spanish) {
+    const auto card = find_server_card(state, key);
+    if (!card) return;
+    if (!check_player_name(state.player_name)) {
+        state.name_input = state.player_name;
+        state.name_message = spanish ? choose_name_before_join.es : choose_name_before_join.en;
+        state.overlay_page = overlay_name_entry;
+        return;
+    }
+    state.overlay_page = overlay_join;
+    JoinProgress join;
+    join.key = card->key;
+    join.code = card->code;
+    join.name = card->name;
+    if (card->entry == "approval" || card->entry == "staff" || card->entry == "discord") join.access = card->entry;
+    join.discord = card->discord;
+    join.started_at = now;
+    join.official = card->official;
+    if (!card->version_ok) {
+        join.stage = JoinFailure(join_failure::VersionMismatch{});
+        state.join = std::move(join);
+        return;
+    }
+    if (!card->code.empty()) {
+        const std::filesystem::path key_file = identity_key_path(mods_data_folder(state.local_app_data));
+        std::error_code error;  // metadata that cannot be read counts as no key yet
+        join.first_join = !std::filesystem::exists(key_file, error);
+        state.join = std::move(join);
+        if (state.list_workers.join) state.list_workers.join(list_address(state), key_file, card->code);
+        return;
+    }
+    // A saved line or a server of the local network: no list to ask.
+    Saved target;
+    bool found = false;
+    if (card->origin == CardOrigin::Remote)
+        for (const Saved& saved : state.profile.servers)
+            if (saved_key(saved) == card->key) {
+                target = saved;
+                found = true;
+                break;
+            }
+    if (!found) {
+        target.address = card->address;
+        target.fingerprint = card->fingerprint;
+    }
+    join.stage = join_stage::GettingReady{};
+    state.join = std::move(join);
+    LaunchOptions options;
+    options.server_name = card->name;
+    launch_from_window(state, saved_key(target).empty() ? card->key : saved_key(target),
+                       ServerLine{target.address, target.fingerprint, ""}, options);
 }
 
 LookupError classify_lookup_error(std::string_view text) {

@@ -14,6 +14,7 @@
 
 #include "gui/app_state.hpp"
 #include "gui/instant.hpp"
+#include "util/bilingual.hpp"
 
 namespace kalv {
 
@@ -46,6 +47,16 @@ void start_status_check(AppState& state, const std::string& address, const std::
 // One local-network search, unless one runs or the list is a fixture (the
 // demo mode or the offline list).
 void start_local_search(AppState& state, Instant now, bool fixture_loaded);
+
+// "Elige un nombre antes de entrar." / "Choose a name before you join."
+extern const Bilingual choose_name_before_join;
+
+// Join on a row or a server page: the player's name is checked (the name
+// editor opens when it is not usable), the join card opens, and a listed
+// server's code is resolved, while a saved line or a local server goes
+// straight to the launch. A server of another version fails the join at
+// once; a key without a card does nothing.
+void start_join(AppState& state, const std::string& key, Instant now, bool spanish);
 
 // What a failed look-up means for the join.
 namespace lookup_error {

@@ -17,6 +17,9 @@ ListWorkers list_workers_for(ResultSender results, StatusQuery status_query) {
         probe_job(address, fingerprint, status_query, results);
     };
     w.local_search = [results] { local_servers_job(results); };
+    w.join = [results](const std::string& base, const std::filesystem::path& key_file, const std::string& code) {
+        join_job(base, key_file, code, results);
+    };
     return w;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,8 @@ struct ListWorkers {
     std::function<void(const std::string& base, const std::string& code)> lookup;
     std::function<void(const std::string& address, const std::string& fingerprint)> status;
     std::function<void()> local_search;
+    // The resolve of a code for a join, signed with the identity key file.
+    std::function<void(const std::string& base, const std::filesystem::path& key_file, const std::string& code)> join;
 };
 
 // The starters of the window: every job sends its answer to `results`;

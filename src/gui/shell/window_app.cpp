@@ -10,7 +10,7 @@
 #include "gui/colour.hpp"
 #include "gui/frame_steps.hpp"
 #include "gui/launch_from_window.hpp"
-#include "gui/lista/detail_views.hpp"
+#include "gui/lista/list_views.hpp"
 #include "gui/poll_results.hpp"
 #include "gui/shell/fonts.hpp"
 #include "gui/shell/paint.hpp"
@@ -156,6 +156,7 @@ void WindowApp::draw_start_frame(const ImRect& window) {
 void WindowApp::draw_list_frame(const ImRect& window) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     backdrop_gradient(dl, window);
+    list_screen_frame(state_, window);
 
     WindowControl& control = window_control();
     const bool maximized = control.maximised();
@@ -165,7 +166,6 @@ void WindowApp::draw_list_frame(const ImRect& window) {
     if (title.hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) control.set_maximised(!maximized);
     else if (title.drag_started) control.begin_drag();
 
-    detail_pages_frame(state_, window, list_title_height);
     title_bar_buttons(strip, maximized);
     if (!maximized) {
         resize_edges(window);
