@@ -66,6 +66,7 @@ struct UpdateToast {
     std::string text;
     std::optional<std::string> second;
     Instant shown_at{};
+    std::optional<std::string> download;  // the release to download by hand, when it cannot be written
     bool operator==(const UpdateToast&) const = default;
 };
 
@@ -184,6 +185,7 @@ struct AppState {
     std::shared_ptr<std::atomic<bool>> update_shared;     // the update worker's cancel flag
     std::optional<std::filesystem::path> update_program;  // the program file an update replaces
     std::vector<std::string> update_arguments;            // this start's arguments, for the new program
+    std::optional<std::string> update_manual_download;    // the whole release, for a download by hand
     AppServices services;
 
     // Demo.

@@ -84,7 +84,7 @@ protected:
         if (!picture_) GTEST_SKIP() << "no virtual display (Xvfb) on this machine";
         ASSERT_EQ(*failure_, "");
         ASSERT_EQ(picture_->width, 480);
-        ASSERT_EQ(picture_->height, 360);
+        ASSERT_EQ(picture_->height, 420);
     }
     const Picture& p() const { return *picture_; }
 
@@ -172,6 +172,28 @@ TEST_F(WidgetGallery, NoticeDialog) {
     for (int x = 30; x < 200; ++x)
         for (int y = 300; y < 355; ++y) accent += distance(p().at(x, y), palette::accent) < 10;
     EXPECT_GT(accent, 50);
+}
+
+TEST_F(WidgetGallery, Buttons) {
+    // Pill: its idle fill, and its border on the edge pixel itself.
+    const Colour pill = over(white_alpha(15), black);
+    EXPECT_NEAR_COLOUR(p().at(23, 385), pill, 2);
+    EXPECT_NEAR_COLOUR(p().at(20, 385), over(white_alpha(51), pill), 3);
+    EXPECT_NEAR_COLOUR(p().at(19, 385), black, 1);  // no focus ring
+    // Action button: the accent body, no glow around it while idle.
+    EXPECT_NEAR_COLOUR(p().at(113, 385), palette::accent, 2);
+    EXPECT_NEAR_COLOUR(p().at(106, 385), black, 1);
+    // Drop-down trigger: the box, and its chevron light near the right end.
+    EXPECT_NEAR_COLOUR(p().at(215, 385), over(palette::box_fill, black), 2);
+    int chevron = 0;
+    for (int x = 269; x < 279; ++x)
+        for (int y = 380; y < 390; ++y) chevron += p().at(x, y).r > 120;
+    EXPECT_GT(chevron, 3);
+    // Chip that is on: the accent border.
+    EXPECT_NEAR_COLOUR(p().at(300, 385), palette::accent, 3);
+    // Selected tab: white inside its slanted shape, ground outside its slant.
+    EXPECT_NEAR_COLOUR(p().at(400, 398), rgb(0xFFFFFF), 3);
+    EXPECT_NEAR_COLOUR(p().at(391, 372), black, 3);
 }
 
 }  // namespace

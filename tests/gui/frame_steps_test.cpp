@@ -1,6 +1,6 @@
 // The per-frame decisions: when the next frame is needed for what shows,
 // when a link from a second start opens its page, when the saved statuses
-// are asked again and when an update notice goes.
+// are asked again, when an update notice goes, and the frozen demo's input.
 #include "gui/frame_steps.hpp"
 
 #include <gtest/gtest.h>
@@ -76,14 +76,14 @@ TEST(RepaintDelay, ByWhatTheFrameShows) {
         {"toast on the idle start",
          [](AppState& s) {
              s.screen = screen::Start{};
-             s.update_toast = UpdateToast{"x", std::nullopt, t0};
+             s.update_toast = UpdateToast{"x", std::nullopt, t0, std::nullopt};
          },
          repaint_toast},
-        {"toast on the idle list", [](AppState& s) { s.update_toast = UpdateToast{"x", std::nullopt, t0}; },
+        {"toast on the idle list", [](AppState& s) { s.update_toast = UpdateToast{"x", std::nullopt, t0, std::nullopt}; },
          repaint_list_idle},
         {"toast while loading",
          [](AppState& s) {
-             s.update_toast = UpdateToast{"x", std::nullopt, t0};
+             s.update_toast = UpdateToast{"x", std::nullopt, t0, std::nullopt};
              s.list_status = list_loading_status;
          },
          repaint_moving},
@@ -151,13 +151,28 @@ TEST(StatusRefresh, DueWhenNeverRunOrOlderThanNineteenSeconds) {
 TEST(UpdateToast, OneWithoutSecondLineGoesAfterElevenSeconds) {
     AppState state;
     EXPECT_FALSE(keep_update_toast(state, t0));
-    state.update_toast = UpdateToast{"Kalv could not update. You stay on v0.2.2.", std::nullopt, t0};
+    state.update_toast = UpdateToast{"Kalv could not update. You stay on v0.2.2.", std::nullopt, t0, std::nullopt};
     EXPECT_TRUE(keep_update_toast(state, t0 + 11s));
     EXPECT_FALSE(keep_update_toast(state, t0 + 11s + 1ms));
     EXPECT_FALSE(state.update_toast);
-    state.update_toast = UpdateToast{"A new Kalv is out", "https://example.invalid/kalv.exe", t0};
+    state.update_toast = UpdateToast{"A new Kalv is out", "https://example.invalid/kalv.exe", t0, std::nullopt};
     EXPECT_TRUE(keep_update_toast(state, t0 + 1h));
     EXPECT_TRUE(state.update_toast);
+}
+
+}  // namespace
+}  // namespace kalv
+
+namespace kalv {
+namespace {
+
+TEST(FreezeInput, PointerEventsGoAndThePointerLeavesKeysStay) {
+    RawInput input;
+    input.events = {{InputKind::PointerMove}, {InputKind::PointerButton, true, 0}, {InputKind::Key, true, 65},
+                    {InputKind::Scroll}, {InputKind::Text, false, 'a'}, {InputKind::WindowFocus}};
+    freeze_input(input);
+    EXPECT_EQ(input.events, (std::vector<InputEvent>{{InputKind::Key, true, 65}, {InputKind::Text, false, 'a'},
+                                                     {InputKind::WindowFocus}, {InputKind::PointerGone}}));
 }
 
 }  // namespace

@@ -113,6 +113,7 @@ TEST(UpdateEvents, NoticesAndTheEndOfTheCheck) {
     };
     for (const Case& c : cases) {
         Fixture f;
+        f.state.update_manual_download = "https://example.invalid/Kalv.exe";
         f.state.update_progress = UpdateProgress{"0.2.2", "0.2.3"};
         f.send(c.status);
         f.send(Downloading{"9.9.9"});  // nothing after the end is read
@@ -123,6 +124,8 @@ TEST(UpdateEvents, NoticesAndTheEndOfTheCheck) {
             EXPECT_EQ(f.state.update_toast->text, *c.text);
             EXPECT_EQ(f.state.update_toast->second, c.second);
             EXPECT_EQ(f.state.update_toast->shown_at, t0);
+            // Only a release that cannot be written offers its download.
+            EXPECT_EQ(f.state.update_toast->download.has_value(), std::holds_alternative<CannotWrite>(c.status));
         }
         // A failed or cancelled download leaves no update screen behind.
         if (!std::holds_alternative<CannotWrite>(c.status) && !std::holds_alternative<UpToDate>(c.status)) {

@@ -13,6 +13,7 @@
 #include "gui/shell/paint.hpp"
 #include "gui/shell/popups.hpp"
 #include "gui/shell/shell.hpp"
+#include "gui/shell/widgets.hpp"
 
 namespace kalv {
 namespace {
@@ -41,6 +42,11 @@ public:
         language_menu(ImRect(260, 200, 460, 268), rows, 30, 1, "es", highlighted_);
         ImGui::SetCursorScreenPos(ImVec2(20, 290));
         dialog_frame(Notice{"Version 0.2.3 is ready.", std::string("https://example.org/")}, [] {});
+        pill_button(ImRect(20, 370, 100, 400), "gallery-pill", "Copy", true, PillKind::Standard, 14);
+        go_button(ImRect(110, 370, 200, 400), "gallery-go", "JOIN", true, 16);
+        pick_button(ImRect(210, 370, 290, 400), "gallery-pick", false, false);
+        toggle_chip(ImRect(300, 370, 380, 400), "gallery-tog", "Free", true, 14);
+        list_tab_button(ImRect(390, 370, 470, 400), "gallery-tab", "ALL", std::string("12"), true, 1);
     }
 
 private:
@@ -59,7 +65,7 @@ int main(int argc, char** argv) {
     kalv::ShellOptions options;
     options.title = "Kalv widgets";
     options.width = 480;
-    options.height = 360;
+    options.height = 420;
     options.resizable = false;
     options.shot = std::filesystem::path(argv[1]);
     kalv::Gallery gallery;

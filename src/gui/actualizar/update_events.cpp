@@ -29,7 +29,7 @@ std::string with_value(const std::string& text, std::string_view value) {
 const std::string& half(const Bilingual& text, bool spanish) { return spanish ? text.es : text.en; }
 
 void show_toast(AppState& state, std::string text, std::optional<std::string> second, Instant now) {
-    state.update_toast = UpdateToast{std::move(text), std::move(second), now};
+    state.update_toast = UpdateToast{std::move(text), std::move(second), now, std::nullopt};
 }
 
 }  // namespace
@@ -45,6 +45,7 @@ void apply_update_event(AppState& state, const UpdateStatus& status, Instant now
     if (const auto* cannot = std::get_if<CannotWrite>(&status)) {
         show_toast(state, half(update_cannot_write_notice, spanish),
                    cannot->text.empty() ? std::nullopt : std::optional<std::string>(cannot->text), now);
+        state.update_toast->download = state.update_manual_download;
     } else if (std::holds_alternative<Failed>(status)) {
         show_toast(state, with_value(half(update_failed_notice, spanish), running_version), std::nullopt, now);
         // A download that failed half-way leaves no screen behind.

@@ -41,11 +41,10 @@ void save_choices(const AppState& state) {
     if (state.services.save_app_choices) state.services.save_app_choices(state);
 }
 
-// Once: the list workers answer on the window's results channel; then the
-// first list request.
+// Once: the list workers answer on the window's results channel. (The
+// window asks for the first list before the frame.)
 void start_list(AppState& state) {
     if (!state.list_workers.page) state.list_workers = list_workers_for(state.results_tx, window_status_query());
-    if (state.list_generation == 0) refresh_list(state);
 }
 
 // The pages' services of the running window, with the list screen's join

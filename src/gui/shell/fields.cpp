@@ -3,6 +3,8 @@
 
 #include <imgui_stdlib.h>
 
+#include <vector>
+
 #include "gui/card_layout.hpp"
 #include "gui/colour.hpp"
 #include "gui/shared/text_cuts.hpp"
@@ -88,6 +90,12 @@ Response text_field(const ImRect& rect, std::string_view key, std::string_view h
     stroke_inside(dl, rect, r.hovered || r.focused ? palette::hover_border : palette::idle_border, 3, 1);
     if (r.focused) focus_ring(dl, rect);
     return r;
+}
+
+std::string frame_typed_text() {
+    const ImVector<ImWchar>& queue = ImGui::GetIO().InputQueueCharacters;
+    std::vector<char32_t> typed(queue.begin(), queue.end());
+    return typed_text(typed);
 }
 
 void progress_bar(ImDrawList* dl, const ImRect& rect, std::optional<float> fraction, bool still) {

@@ -25,6 +25,10 @@ namespace kalv {
 Response text_field(const ImRect& rect, std::string_view key, std::string_view hint, std::string& text,
                     std::size_t char_limit, float font_size = 14);
 
+// The characters typed during this frame, from the toolkit's input queue,
+// in order (see typed_text).
+std::string frame_typed_text();
+
 // Determinate with a fraction, sweeping without; `still` holds the sweep
 // at one place (the demo's still picture). Square corners.
 void progress_bar(ImDrawList* dl, const ImRect& rect, std::optional<float> fraction, bool still);

@@ -22,7 +22,7 @@ std::optional<std::size_t> choice_rows(const ImRect& reference, std::span<const 
         const ImVec2 at = window->DC.CursorPos;
         const ImRect row(at, at + ImVec2(width, 28));
         ImGui::ItemSize(row);
-        Response r = interact(row, widget_id("kalv-choice", static_cast<int>(i)), true);
+        Response r = interact(row, widget_id("kalv-choice", static_cast<int>(i)), true, false, false);
         if (r.hovered) fill_rect(dl, row, white_alpha(28), 2);
         const bool current = labels[i] == current_label;
         Galley g = lay_out(labels[i], current ? FontFamily::Strong : FontFamily::Text, 14, palette::text);
@@ -32,16 +32,6 @@ std::optional<std::size_t> choice_rows(const ImRect& reference, std::span<const 
     if (clicked) ImGui::CloseCurrentPopup();
     return clicked;
 }
-
-namespace {
-
-void popup_shadow(ImDrawList* dl, const ImRect& rect) {
-    dl->PushClipRectFullScreen();
-    rect_shadow(dl, rect, 3, ImVec2(0, 10), 28, 0, black_alpha(130));
-    dl->PopClipRect();
-}
-
-}  // namespace
 
 void floating_panel(const ImRect& rect, const std::function<void()>& content) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -72,14 +62,15 @@ std::optional<std::string> language_menu(const ImRect& rect, std::span<const Lan
 
     // Every row senses first, so the highlight moves before any row is
     // painted and only one row shows it.
-    const Box menu{rect.Min.x, rect.Min.y, rect.Max.x, rect.Max.y};
+    const Box menu{{rect.Min.x, rect.Min.y}, {rect.Max.x, rect.Max.y}};
     std::vector<Response> responses;
     responses.reserve(rows.size());
     std::optional<std::size_t> hovered;
     std::optional<std::string> clicked;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Box b = language_menu_row(menu, i, row_height);
-        responses.push_back(interact(ImRect(b.x0, b.y0, b.x1, b.y1), widget_id("kalv-lang-opt", static_cast<int>(i)), true));
+        responses.push_back(interact(ImRect(b.min.x, b.min.y, b.max.x, b.max.y), widget_id("kalv-lang-opt", static_cast<int>(i)),
+                                     true, false, false));
         if (responses.back().hovered) hovered = i;
         if (responses.back().clicked && !clicked) clicked = rows[i].code;
     }
@@ -106,26 +97,20 @@ std::optional<std::string> language_menu(const ImRect& rect, std::span<const Lan
     return clicked;
 }
 
-ImVec2 dialog_frame(const Notice& notice, const std::function<void()>& on_close) {
+void dialog_message(const std::string& message, float wrap_right) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    ImDrawList* dl = window->DrawList;
-    const ImVec2 origin = window->DC.CursorPos;
-    const float width = dialog_width(ImGui::GetContentRegionAvail().x);
-
-    dl->ChannelsSplit(2);
-    dl->ChannelsSetCurrent(1);
-    ImGui::SetCursorScreenPos(origin + ImVec2(14, 10));
-    ImGui::BeginGroup();
-    // The message, wrapped within the frame's inner margins.
     ImGui::PushFont(fonts().font(FontFamily::Text, 13));
     ImGui::PushStyleColor(ImGuiCol_Text, im(palette::text));
-    ImGui::PushTextWrapPos(origin.x + width - 14 - window->Pos.x + window->Scroll.x);
-    ImGui::TextUnformatted(notice.message.data(), notice.message.data() + notice.message.size());
+    // The toolkit takes the wrap position relative to the window's origin.
+    ImGui::PushTextWrapPos(wrap_right - window->Pos.x + window->Scroll.x);
+    ImGui::TextUnformatted(message.data(), message.data() + message.size());
     ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
     ImGui::PopFont();
-    // The buttons on one row.
-    ImGui::PushID(widget_id("kalv-dialog", 0));
+}
+
+void dialog_buttons(const Notice& notice, const std::function<void()>& on_close) {
+    ImGui::PushID(static_cast<int>(widget_id("kalv-dialog", 0)));
     if (notice.download) {
         ImGui::PushFont(fonts().font(FontFamily::Strong, 13));
         ImGui::PushStyleColor(ImGuiCol_Text, im(palette::on_accent));
@@ -141,7 +126,27 @@ ImVec2 dialog_frame(const Notice& notice, const std::function<void()>& on_close)
     const std::string close = pick_text("Cerrar", "Close") + "##close";
     if (ImGui::Button(close.c_str()) && on_close) on_close();
     ImGui::PopID();
+}
+
+void dialog_body(const Notice& notice, float wrap_right, const std::function<void()>& on_close) {
+    ImGui::BeginGroup();
+    dialog_message(notice.message, wrap_right);
+    dialog_buttons(notice, on_close);
     ImGui::EndGroup();
+}
+
+ImVec2 dialog_frame(const Notice& notice, const std::function<void()>& on_close) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImDrawList* dl = window->DrawList;
+    const ImVec2 origin = window->DC.CursorPos;
+    const float width = dialog_width(ImGui::GetContentRegionAvail().x);
+
+    // The body first, on the upper layer, so the frame behind it can take
+    // the body's height.
+    dl->ChannelsSplit(2);
+    dl->ChannelsSetCurrent(1);
+    ImGui::SetCursorScreenPos(origin + ImVec2(14, 10));
+    dialog_body(notice, origin.x + width - 14, on_close);
     const float bottom = ImGui::GetItemRectMax().y + 10;
 
     const ImRect frame(origin, ImVec2(origin.x + width, bottom));

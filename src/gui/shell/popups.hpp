@@ -20,6 +20,7 @@
 #include "gui/colour.hpp"
 #include "gui/notice.hpp"
 #include "gui/popup_layout.hpp"
+#include "gui/shell/icons.hpp"
 
 namespace kalv {
 
@@ -62,16 +63,23 @@ using FlagPainter = std::function<void(ImDrawList*, const ImRect&, std::string_v
 // The language menu in `rect`: one row per entry under the ids
 // ("kalv-lang-opt", i); a hovered row takes `highlighted`. Returns the code
 // of a clicked row, for the caller to queue as its language filter. Flags
-// are painted by `flag` when one is given.
+// are painted by `flag` (region_flag unless another is given).
 std::optional<std::string> language_menu(const ImRect& rect, std::span<const LanguageMenuRow> rows, float row_height,
                                          float scale, std::string_view current_code, std::size_t& highlighted,
-                                         const FlagPainter& flag = {});
+                                         const FlagPainter& flag = region_flag);
 
 // The notice dialog at the layout cursor of the current window: its
 // message and, when the notice has a download address, "Descargar" /
 // "Download" (which opens it on the desktop), then "Cerrar" / "Close",
 // which calls `on_close`. Returns the dialog's size.
 ImVec2 dialog_frame(const Notice& notice, const std::function<void()>& on_close);
+
+// Its parts, at the layout cursor: the message wrapped at the screen x
+// `wrap_right` in the text face at 13, the row of buttons, and the two
+// stacked as one group.
+void dialog_message(const std::string& message, float wrap_right);
+void dialog_buttons(const Notice& notice, const std::function<void()>& on_close);
+void dialog_body(const Notice& notice, float wrap_right, const std::function<void()>& on_close);
 
 // A white band behind a selected row that fades towards its right end.
 void row_highlight(ImDrawList* dl, const ImRect& rect);

@@ -107,6 +107,7 @@ int run_window(const std::optional<std::string>& argument) {
     state.update_rx = std::move(update.status);
     state.update_shared = std::move(update.cancel);
     state.update_program = std::move(update.program);
+    state.update_manual_download = std::move(update.manual_download);
     if (argument) state.update_arguments.push_back(*argument);
     start_runner_detection_job(state);
 

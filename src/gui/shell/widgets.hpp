@@ -36,9 +36,10 @@ ImGuiID widget_id(std::string_view prefix, std::string_view key);
 ImGuiID widget_id(std::string_view prefix, int index);
 
 // Registers the rectangle under the id. Enabled: senses clicks (or, with
-// `drag`, the start of a drag) and takes keyboard focus; disabled: senses
-// hover only.
-Response interact(const ImRect& rect, ImGuiID id, bool enabled, bool drag = false);
+// `drag`, the start of a drag) and takes keyboard focus unless not
+// `focusable` (rows of a menu the caller moves through with its own keys);
+// disabled: senses hover only.
+Response interact(const ImRect& rect, ImGuiID id, bool enabled, bool drag = false, bool focusable = true);
 
 // The hover look: hovered and the pointer button not held on it.
 inline bool hover_look(const Response& r) { return r.hovered && !r.held; }

@@ -3,12 +3,12 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <cfloat>
 
 #include "gui/actualizar/update_events.hpp"
 #include "gui/actualizar/update_view.hpp"
 #include "gui/colour.hpp"
 #include "gui/frame_steps.hpp"
+#include "gui/intro/intro.hpp"
 #include "gui/launch_from_window.hpp"
 #include "gui/lista/list_views.hpp"
 #include "gui/poll_results.hpp"
@@ -70,7 +70,7 @@ void WindowApp::update() {
     AppState& s = state_;
     const Instant now = std::chrono::steady_clock::now();
     const bool spanish = spanish_texts();
-    // The intro runs first here, once it exists.
+    draw_intro();
     poll_results(s);
     if (s.bring_to_front) {
         s.bring_to_front = false;
@@ -100,20 +100,15 @@ void WindowApp::update() {
         // The list screen frame draws here.
         draw_list_frame(window);
     }
-    if (toast) draw_update_toast(s, window);
+    if (toast)
+        draw_update_toast(s, window,
+                          std::holds_alternative<screen::Start>(s.screen) ? start_title_height + 8 : list_title_height + 8);
     if (auto delay = repaint_delay(s)) request_repaint_after(*delay);
 }
 
-void WindowApp::raw_input() {
-    // The intro's input hook runs first here, once it exists.
-    if (state_.frozen) {
-        // The demo picture stands still: no pointer, no press, no wheel.
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-        for (bool& down : io.MouseDown) down = false;
-        io.MouseWheel = 0;
-        io.MouseWheelH = 0;
-    }
+void WindowApp::raw_input_hook(RawInput& input) {
+    intro_input_hook(input);
+    if (state_.frozen) freeze_input(input);
     // The start screen's keyboard handler runs here, once it exists.
 }
 

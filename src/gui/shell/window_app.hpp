@@ -25,7 +25,7 @@ public:
 
     void created() override;
     void update() override;
-    void raw_input() override;
+    void raw_input_hook(RawInput& input) override;
 
     AppState& state() { return state_; }
 
