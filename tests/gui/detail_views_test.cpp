@@ -45,12 +45,16 @@ protected:
     }
 
     // One frame of the window with `draw` inside; `activate` is pressed on
-    // the next frame it is drawn.
-    void frame(const std::function<void()>& draw, ImGuiID activate = 0) {
+    // the next frame it is drawn. The pointer is at `mouse`, its button
+    // down or not; `enter` holds the Enter key down.
+    void frame(const std::function<void()>& draw, ImGuiID activate = 0, ImVec2 mouse = ImVec2(-FLT_MAX, -FLT_MAX),
+               bool down = false, bool enter = false) {
         ImGuiIO& io = ImGui::GetIO();
         io.DisplaySize = ImVec2(1000, 600);
         io.DeltaTime = 1.0f / 60;
-        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        io.MousePos = mouse;
+        io.MouseDown[0] = down;
+        io.KeysDown[ImGuiKey_Enter] = enter;
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImVec2(1000, 600));
@@ -60,6 +64,12 @@ protected:
         draw();
         ImGui::End();
         ImGui::Render();
+        io.InputQueueCharacters.resize(0);
+    }
+    void click(const std::function<void()>& draw, ImVec2 at) {
+        frame(draw, 0, at);
+        frame(draw, 0, at, true);
+        frame(draw, 0, at);
     }
     // Draws, presses the button, and draws the frame that sees the press.
     void press(const std::function<void()>& draw, ImGuiID id) {
@@ -198,6 +208,37 @@ TEST_F(DetailViews, ReportOverlayWithoutFormCloses) {
     state.overlay_page = overlay_report;
     frame([this] { report_form(state, ImRect(0, 0, 1000, 600), services); });
     EXPECT_EQ(state.overlay_page, overlay_none);
+}
+
+TEST_F(DetailViews, NameEnterSavesTheCleanedNameAndClickingElsewhereCloses) {
+    std::vector<std::string> saved;
+    services.save_name = [&](const std::filesystem::path&, const std::string& name) -> Result<void> {
+        saved.push_back(name);
+        return {};
+    };
+    services.data_folder = [](const AppState&) { return std::filesystem::path("/data"); };
+    state.overlay_page = overlay_name_entry;
+    auto draw = [this] { name_entry_popup(state, ImRect(0, 0, 1000, 600), services, false); };
+    // The field runs from 18 inside the pop-up (x 642) at 64 to 100 below
+    // its top (y 62).
+    const ImVec2 field(700, 144);
+    click(draw, field);
+    for (char c : std::string("  Ana  ")) ImGui::GetIO().AddInputCharacter(static_cast<unsigned>(c));
+    frame(draw, 0, field);
+    EXPECT_EQ(state.name_input, "  Ana  ");
+    frame(draw, 0, field, false, true);
+    frame(draw, 0, field);
+    EXPECT_EQ(saved, std::vector<std::string>{"Ana"});
+    EXPECT_EQ(state.player_name, "Ana");
+    EXPECT_EQ(state.name_input, "Ana");
+    EXPECT_EQ(state.overlay_page, overlay_none);
+
+    state.overlay_page = overlay_name_entry;
+    state.name_input = "Bo typed";
+    click(draw, ImVec2(100, 400));
+    EXPECT_EQ(state.overlay_page, overlay_none);
+    EXPECT_EQ(state.name_input, "Bo typed");
+    EXPECT_EQ(saved.size(), 1u);
 }
 
 TEST_F(DetailViews, ResultRowOpenQueuesOpenSearchText) {
