@@ -35,6 +35,7 @@ protected:
     static void TearDownTestSuite() { ImGui::DestroyContext(); }
 
     void SetUp() override {
+        GImGui->NavId = 0;  // no focus left over from another test
         state.icon_texture = 1;  // no texture is uploaded without a window
         state.frozen = true;
         services.start_code_lookup = [this](AppState&, const std::string& code) { lookups.push_back(code); };
@@ -155,12 +156,32 @@ TEST_F(DetailViews, RemoveForgetsABareLine) {
     EXPECT_EQ(saves, 1);
 }
 
-TEST_F(DetailViews, JoinFromTheListTakesKeyboardFocusOnce) {
+TEST_F(DetailViews, JoinFromTheListTakesKeyboardFocusSoEnterJoins) {
+    std::vector<std::string> joins;
+    services.page.start_join = [&](AppState&, const std::string& key) { joins.push_back(key); };
     state.list_rows.push_back(listed_row());
     state.server_from_list = true;
     frame(page(code_a));
     EXPECT_FALSE(state.server_from_list);
     EXPECT_EQ(GImGui->NavId, widget_id("kalv-go", "page-join" + code_a));
+    frame(page(code_a), 0, ImVec2(-FLT_MAX, -FLT_MAX), false, true);
+    frame(page(code_a));
+    EXPECT_EQ(joins, std::vector<std::string>{code_a});
+}
+
+TEST_F(DetailViews, OtherVersionTakesNoFocusAndEnterDoesNothing) {
+    std::vector<std::string> joins;
+    services.page.start_join = [&](AppState&, const std::string& key) { joins.push_back(key); };
+    Row row = listed_row();
+    row.version = 12;
+    state.list_rows.push_back(row);
+    state.server_from_list = true;
+    frame(page(code_a));
+    EXPECT_FALSE(state.server_from_list);
+    EXPECT_NE(GImGui->NavId, widget_id("kalv-go", "page-join" + code_a));
+    frame(page(code_a), 0, ImVec2(-FLT_MAX, -FLT_MAX), false, true);
+    frame(page(code_a));
+    EXPECT_TRUE(joins.empty());
 }
 
 TEST_F(DetailViews, JoinCardCancelEndsTheJoin) {
