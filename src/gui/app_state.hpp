@@ -21,7 +21,9 @@
 #include "details/rows.hpp"
 #include "gui/instant.hpp"
 #include "gui/launch_state.hpp"
+#include "gui/lista/apartar/mods_watch.hpp"
 #include "gui/lista/join_progress.hpp"
+#include "gui/lista/list_workers.hpp"
 #include "gui/lista/report_form.hpp"
 #include "gui/screen.hpp"
 #include "gui/server_status.hpp"
@@ -151,6 +153,12 @@ struct AppState {
     std::optional<AsideResult> aside_note;              // mods set aside by the last launch
     std::optional<Instant> aside_shown_at;              // when that was reported
 
+    // Server list screen: the look-up schedule, the start-up check of
+    // set-aside mods and the list workers.
+    std::map<std::string, Instant> lookups_started;  // code -> when its look-up started
+    bool mods_startup_done = false;      // the start-up check of set-aside mods ran
+    ListWorkers list_workers;            // starts the list's workers; empty: starts nothing
+
     // Runners and launch.
     std::vector<RunnerRow> runners;              // detected runners
     std::optional<std::size_t> selected_runner;  // index into runners
@@ -202,8 +210,10 @@ struct AppState {
     std::string name_input;                   // text of the name field
     bool remember_start = false;              // "Don't ask again" of the start screen
 
-    // Fields of the start screen (keyboard_focus) and of the set-aside mods
-    // watch (mods_watch) come with those screens.
+    // Field of the start screen (keyboard_focus) comes with that screen.
+
+    // Set-aside mods return.
+    std::optional<ModsWatch> mods_watch;  // watching the game that needed mods set aside
 };
 
 }  // namespace kalv

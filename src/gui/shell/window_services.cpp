@@ -1,6 +1,7 @@
 // The running window's services; see window_services.hpp.
 #include "gui/shell/window_services.hpp"
 
+#include "gui/lista/list_actions.hpp"
 #include "jobs/launch_job.hpp"
 #include "jobs/runners_job.hpp"
 #include "main/runner_choice.hpp"
@@ -26,6 +27,11 @@ AppServices window_services(ResultSender results) {
                                             const std::string& fingerprint) {
         state.status_answers.insert_or_assign(address, std::nullopt);
         probe_job(address, fingerprint, results);
+    };
+    // A fresh public list; the list's workers answer on the same channel.
+    services.refresh_list = [results](AppState& state) {
+        if (!state.list_workers.page) state.list_workers = list_workers_for(results, window_status_query());
+        refresh_list(state);
     };
     services.show_value = [] { return platform::get_env("KALV_SHOW"); };
     services.now = [] { return std::chrono::steady_clock::now(); };
