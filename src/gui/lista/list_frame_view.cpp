@@ -44,7 +44,7 @@ void save_choices(const AppState& state) {
 // Once: the list workers answer on the window's results channel. (The
 // window asks for the first list before the frame.)
 void start_list(AppState& state) {
-    if (!state.list_workers.page) state.list_workers = list_workers_for(state.results_tx, window_status_query());
+    if (!state.list_workers.page) state.list_workers = list_workers_for(state.results_tx, StatusQuery(status_over_quic));
 }
 
 // The pages' services of the running window, with the list screen's join

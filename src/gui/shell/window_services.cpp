@@ -30,7 +30,7 @@ AppServices window_services(ResultSender results) {
     };
     // A fresh public list; the list's workers answer on the same channel.
     services.refresh_list = [results](AppState& state) {
-        if (!state.list_workers.page) state.list_workers = list_workers_for(results, window_status_query());
+        if (!state.list_workers.page) state.list_workers = list_workers_for(results, StatusQuery(status_over_quic));
         refresh_list(state);
     };
     services.show_value = [] { return platform::get_env("KALV_SHOW"); };
