@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "details/details.hpp"
+#include "main/runner_setup.hpp"
 #include "runners/kinds.hpp"
 #include "util/result.hpp"
 
@@ -29,6 +30,10 @@ struct RunnerRow {
     RunnerRecord record;
     RunnerDetails details;    // no details when the classification failed
     Result<RunnerKind> kind;  // the classification: a kind or the refusal text
+    // What a launch with this runner would use, worked out again whenever
+    // the player's choices change: none for a runner that cannot be used,
+    // else the setup or the reason there is none.
+    std::optional<Result<RunnerSetup>> launch_settings = std::nullopt;
 };
 
 // The tabs of the start screen; the numbers are the window's.

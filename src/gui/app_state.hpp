@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +21,9 @@
 #include "gui/lista/report_form.hpp"
 #include "gui/screen.hpp"
 #include "gui/server_status.hpp"
+#include "gui/start/keyboard_focus.hpp"
+#include "jobs/worker_result.hpp"
+#include "main/runner_setup.hpp"
 #include "gui/window_mode.hpp"
 #include "main/mods_aside.hpp"
 #include "main/profile.hpp"
@@ -88,6 +92,18 @@ struct AppState {
     std::string player_name;                  // saved player name
     std::string name_input;                   // text of the name field
     bool remember_start = false;              // "Don't ask again" of the start screen
+
+    // Start screen.
+    bool detecting_runners = false;              // a runner detection is running
+    std::optional<Instant> kind_picked_at;       // when the player picked a runner family
+    std::optional<std::string> start_note;       // note under the family cards
+    std::optional<std::string> setup_error;      // error line of the setup card
+    KeyboardFocus keyboard_focus;                // focus request of the keyboard, consumed each frame
+    bool scene_on = false;                       // a demo scene is applied: the searching page stands still
+    std::optional<Result<RunnerSetup>> runner_launch;  // the selected runner's launch settings
+    // The detection's answer comes back on this channel; the start screen
+    // takes it at the start of its frame.
+    std::shared_ptr<ResultReceiver> detection_rx;
 };
 
 }  // namespace kalv

@@ -6,6 +6,7 @@
 
 #include "gui/shell/shell.hpp"
 #include "gui/shell/window_app.hpp"
+#include "gui/start/start_services.hpp"
 #include "gui/window_icon.hpp"
 #include "gui/window_size.hpp"
 #include "link/link_listener.hpp"
@@ -106,6 +107,7 @@ int run_window(const std::optional<std::string>& argument) {
     state.owns_instance = owns_instance;
     state.start_height = start_height_with_saved;
     UpdateHandle update = start_update(app_folder);
+    start_runner_detection(state, window_start_services());
 
     WindowMode mode = window_size(state);
     state.window_mode = mode;

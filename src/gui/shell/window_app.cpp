@@ -10,6 +10,7 @@
 #include "gui/shell/title_bar.hpp"
 #include "gui/shell/widgets.hpp"
 #include "gui/shell/window_control.hpp"
+#include "gui/start/start_view.hpp"
 #include "gui/window_icon.hpp"
 #include "gui/window_size.hpp"
 #include "util/bilingual.hpp"
@@ -144,6 +145,8 @@ void WindowApp::draw_start_frame(const ImRect& window) {
     dl->AddLine(c + ImVec2(4.5f, -4.5f), c + ImVec2(-4.5f, 4.5f), im(cross), 1);
     if (r.focused) stroke_inside(dl, ImRect(close.Min + ImVec2(3, 3), close.Max - ImVec2(3, 3)), palette::white, 0, 2);
     if (r.clicked) window_control().close();
+
+    draw_start_screen(state_, window, reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(icon_texture_)));
 }
 
 void WindowApp::draw_list_frame(const ImRect& window) {
