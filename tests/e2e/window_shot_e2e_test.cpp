@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "gui/colour.hpp"
+#include "support/runner_fixtures.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xvfb.hpp"
 
@@ -121,12 +122,41 @@ TEST_F(WindowShot, FirstStartIsTheCompactStartScreen) {
     EXPECT_GT(p.at(0, 150).r, p.at(3, 150).r);
 }
 
+TEST_F(WindowShot, TheFirstStepOffersTheTwoRunnerFamilies) {
+    // A PELTA runner where PELTA installs itself, so the search finds one.
+    test::write_runner(home_ / "local" / "PELTA" / "pelta.exe", RunnerKind::pelta);
+    Picture p = shoot();
+    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.height, 266);
+    // Two cards side by side, a little lighter than the backdrop between
+    // and below them, each with a light border and its "play" mark.
+    for (int x : {100, 500}) {
+        EXPECT_GT(p.at(x, 165).r, p.at(320, 165).r + 4) << x << " " << show(p.at(x, 165));
+        EXPECT_GT(p.at(x, 165).r, p.at(x, 180).r + 4) << x;
+    }
+    EXPECT_GT(p.at(14, 100).r, p.at(17, 100).r);
+    EXPECT_GT(p.at(325, 100).r, p.at(328, 100).r);
+    EXPECT_NEAR_COLOUR(p.at(42, 116), palette::text, 40);
+    EXPECT_NEAR_COLOUR(p.at(353, 116), palette::text, 40);
+    // The "Don't ask again" switch, off: its white knob at the left end.
+    EXPECT_NEAR_COLOUR(p.at(589, 200), palette::white, 30);
+    EXPECT_LT(p.at(613, 200).r, 120) << show(p.at(613, 200));
+    // The key hints: a dark strip along the bottom with white key caps.
+    EXPECT_LT(p.at(300, 250).r, p.at(300, 215).r);
+    EXPECT_NEAR_COLOUR(p.at(31, 240), palette::white, 20);
+    EXPECT_NEAR_COLOUR(p.at(25, 246), palette::dark_text, 90);
+}
+
 TEST_F(WindowShot, WithASavedServerTheStartScreenIsTaller) {
     write_app_json(R"({"servers": [{"address": "127.0.0.1:30111", "fingerprint": ")" + std::string(64, 'a') +
                    R"(", "name": "Casa", "lastAccess": 5, "favorite": false}]})");
     Picture p = shoot();
     EXPECT_EQ(p.width, 640);
     EXPECT_EQ(p.height, 336);
+    // The last server's row under the shorter cards, with its pink Join.
+    EXPECT_NEAR_COLOUR(p.at(600, 200), palette::accent, 30);
+    EXPECT_GT(p.at(300, 235).r, p.at(300, 178).r + 4);
+    EXPECT_GT(p.at(300, 160).r, p.at(300, 178).r + 4);
 }
 
 TEST_F(WindowShot, AChosenRunnerOpensTheFullListWindow) {
