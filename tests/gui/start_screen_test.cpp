@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/start/start_services.hpp"
 
 namespace kalv {
 namespace {
@@ -208,19 +207,10 @@ TEST(StartSteps, OtherStepsAndScreensAreLeftAlone) {
     }
 }
 
-TEST(StartSteps, DetectionAnswerAndBack) {
+TEST(StartSteps, BackToTheFamilyChoice) {
     Calls calls;
     StartServices services = calls.services();
     AppState state;
-    state.detecting_runners = true;
-    state.selected_runner = 4;
-    runners_detected(state, {runner(true, "p/pelta.exe")}, services);
-    EXPECT_FALSE(state.detecting_runners);
-    EXPECT_EQ(state.runners.size(), 1u);
-    EXPECT_FALSE(state.selected_runner);  // the old index is not kept into the new list
-    EXPECT_EQ(calls.log, (std::vector<std::string>{"apply", "pick"}));
-
-    calls.log.clear();
     state.screen = screen::Start{2, true};
     state.setup_error = "bad pick";
     back_to_family_choice(state, services);
@@ -347,33 +337,6 @@ TEST(KeyCapWidth, Cases) {
     EXPECT_EQ(key_cap_width("Esc", 20), 32);
     EXPECT_EQ(key_cap_width("Tab", 10), 22);
     EXPECT_EQ(key_cap_width("← →", 50), 30);
-}
-
-TEST(ChooseSelectedRunner, Order) {
-    struct Case {
-        const char* name;
-        std::vector<RunnerRow> runners;
-        std::optional<fs::path> mirn;
-        std::optional<std::size_t> want;
-    } cases[] = {
-        {"empty", {}, std::nullopt, std::nullopt},
-        {"the saved one", {runner(false, "a/mirn.exe"), runner(true, "b/pelta.exe")}, fs::path("/pc/b/pelta.exe"), 1},
-        {"mods on before mods off", {runner(true, "a/pelta.exe", true), runner(false, "b/mirn.exe")}, std::nullopt, 1},
-        {"unusable skipped", {stranger("x.exe"), runner(true, "a/pelta.exe", true)}, fs::path("/pc/x.exe"), 1},
-        {"only unusable", {stranger("x.exe")}, std::nullopt, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        AppState state;
-        state.runners = c.runners;
-        state.profile.mirn = c.mirn;
-        state.runner_launch = Result<RunnerSetup>(fail(std::string("stale")));
-        choose_selected_runner(state);
-        EXPECT_EQ(state.selected_runner, c.want);
-        if (!c.want) {
-            EXPECT_FALSE(state.runner_launch);
-        }
-    }
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 
 #include "gui/shell/shell.hpp"
 #include "gui/shell/window_app.hpp"
-#include "gui/start/start_services.hpp"
+#include "gui/shell/window_services.hpp"
 #include "gui/window_icon.hpp"
 #include "gui/window_size.hpp"
+#include "jobs/link_listener_job.hpp"
 #include "link/link_listener.hpp"
 #include "link/links_log.hpp"
 #include "link/single_instance.hpp"
@@ -80,22 +81,15 @@ int run_window(const std::optional<std::string>& argument) {
     state.profile = std::move(loaded.profile);
     move_legacy_server(state.profile, state.app_json_path);
 
-    // From here on progress lines belong to the window, which does not show
-    // them.
-    install_message_sink([](std::string) {});
+    // From here on progress lines belong to the window, which drops them.
+    auto progress = make_channel<std::string>();
+    install_message_sink([sender = progress.sender](std::string line) { sender.send(std::move(line)); });
+    state.progress_rx = std::make_shared<Receiver<std::string>>(std::move(progress.receiver));
     if (loaded.note) say(*loaded.note);
-    auto inbox = std::make_shared<LinkInbox>();
-    if (owns_instance) {
-        LinkSink sink;
-        sink.send = [inbox](LinkMessage message) {
-            std::lock_guard guard(inbox->lock);
-            if (inbox->window_gone) return false;
-            inbox->messages.push_back(std::move(message));
-            return true;
-        };
-        sink.repaint = [] { request_repaint(); };
-        start_link_listener(std::move(sink), app_folder);
-    }
+    auto results = make_channel<WorkerResult>();
+    state.results_tx = results.sender;
+    state.results_rx = std::make_shared<ResultReceiver>(std::move(results.receiver));
+    if (owns_instance) start_link_listener(link_sink(state.results_tx, [] { request_repaint(); }), app_folder);
 
     state.local_app_data = *local;
     state.launcher_config = load_launcher_settings(*local / "QuendrisLauncher");
@@ -106,8 +100,15 @@ int run_window(const std::optional<std::string>& argument) {
     state.pending_link = start.link;
     state.owns_instance = owns_instance;
     state.start_height = start_height_with_saved;
+    state.app_folder = app_folder;
+    state.frozen = platform::get_env("KALV_FROZEN").has_value();
+    state.services = window_services(state.results_tx);
     UpdateHandle update = start_update(app_folder);
-    start_runner_detection(state, window_start_services());
+    state.update_rx = std::move(update.status);
+    state.update_shared = std::move(update.cancel);
+    state.update_program = std::move(update.program);
+    if (argument) state.update_arguments.push_back(*argument);
+    start_runner_detection_job(state);
 
     WindowMode mode = window_size(state);
     state.window_mode = mode;
@@ -123,7 +124,7 @@ int run_window(const std::optional<std::string>& argument) {
     options.icon_side = window_icon_side;
     if (auto shot = platform::get_env("KALV_SHOT"); shot && !shot->empty()) options.shot = fs::path(*shot);
 
-    WindowApp app(std::move(state), std::move(start.lock), std::move(update), inbox);
+    WindowApp app(std::move(state), std::move(start.lock));
     auto shown = run_shell(options, app);
     if (!shown) {
         std::fprintf(stderr, "Kalv: %s\n", shown.error().c_str());

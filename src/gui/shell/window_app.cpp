@@ -4,7 +4,12 @@
 
 #include <algorithm>
 
+#include "gui/actualizar/update_events.hpp"
+#include "gui/actualizar/update_view.hpp"
 #include "gui/colour.hpp"
+#include "gui/frame_steps.hpp"
+#include "gui/launch_from_window.hpp"
+#include "gui/poll_results.hpp"
 #include "gui/shell/fonts.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/title_bar.hpp"
@@ -13,6 +18,9 @@
 #include "gui/start/start_view.hpp"
 #include "gui/window_icon.hpp"
 #include "gui/window_size.hpp"
+#include "main/switches.hpp"
+#include "update/relaunch.hpp"
+#include "update/update_log.hpp"
 #include "util/bilingual.hpp"
 
 namespace kalv {
@@ -39,31 +47,10 @@ unsigned upload_icon() {
 
 }  // namespace
 
-WindowApp::WindowApp(AppState state, std::optional<platform::InstanceLock> lock, UpdateHandle update,
-                     std::shared_ptr<LinkInbox> inbox)
-    : state_(std::move(state)), instance_lock_(std::move(lock)), update_(std::move(update)), inbox_(std::move(inbox)) {}
-
-WindowApp::~WindowApp() {
-    if (inbox_) {
-        std::lock_guard guard(inbox_->lock);
-        inbox_->window_gone = true;
-    }
-}
+WindowApp::WindowApp(AppState state, std::optional<platform::InstanceLock> lock)
+    : state_(std::move(state)), instance_lock_(std::move(lock)) {}
 
 void WindowApp::created() { register_fonts(); }
-
-void WindowApp::take_link_messages() {
-    if (!inbox_) return;
-    std::deque<LinkMessage> messages;
-    {
-        std::lock_guard guard(inbox_->lock);
-        messages.swap(inbox_->messages);
-    }
-    for (auto& message : messages) {
-        if (auto* open = std::get_if<link_message::Open>(&message)) state_.pending_link = std::move(open->code);
-        state_.bring_to_front = true;
-    }
-}
 
 void WindowApp::apply_window_size() {
     WindowMode wanted = window_size(state_);
@@ -94,21 +81,53 @@ void WindowApp::apply_window_size() {
     state_.window_mode = wanted;
 }
 
+// The new program starts with this start's arguments.
+static UpdateHooks update_hooks(const AppState& state) {
+    UpdateHooks hooks;
+    if (state.update_program)
+        hooks.relaunch = [program = *state.update_program, arguments = state.update_arguments] {
+            return relaunch_app(program, arguments);
+        };
+    hooks.log = [folder = state.app_folder](const std::string& line) { write_update_log(folder, line); };
+    return hooks;
+}
+
 void WindowApp::update() {
-    take_link_messages();
-    if (state_.bring_to_front) {
-        state_.bring_to_front = false;
+    AppState& s = state_;
+    const Instant now = std::chrono::steady_clock::now();
+    const bool spanish = spanish_texts();
+    // The intro runs first here, once it exists.
+    poll_results(s);
+    if (s.bring_to_front) {
+        s.bring_to_front = false;
         window_control().bring_to_front();
     }
+    take_pending_link(s, spanish);
     apply_window_size();
-    // Update statuses are taken off the channel so it does not grow; the
-    // update notices are not shown yet.
-    if (update_.status) update_.status->drain();
+    drain_update_events(s, now, spanish, update_hooks(s));
+    const bool toast = keep_update_toast(s, now);
 
     const ImVec2 size = ImGui::GetIO().DisplaySize;
     const ImRect window(ImVec2(0, 0), size);
-    if (std::holds_alternative<screen::Start>(state_.screen)) draw_start_frame(window);
-    else draw_list_frame(window);
+    if (s.update_progress) {
+        draw_update_screen(s, window, spanish);
+    } else if (const auto* start = std::get_if<screen::Start>(&s.screen)) {
+        if (start->step > 0 && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+            s.setup_error.reset();
+            pick_selected_runner(s);
+            s.screen = screen::Start{};
+        }
+        // The start screen draws here.
+        draw_start_frame(window);
+        apply_window_size();
+    } else {
+        if (status_refresh_due(s, now)) refresh_saved_statuses(s);
+        // The list's first request (refresh_list while list_generation is 0)
+        // and the list screen draw here.
+        draw_list_frame(window);
+    }
+    if (toast) draw_update_toast(s, window);
+    if (auto delay = repaint_delay(s)) request_repaint_after(*delay);
 }
 
 void WindowApp::draw_start_frame(const ImRect& window) {
@@ -124,10 +143,10 @@ void WindowApp::draw_start_frame(const ImRect& window) {
                              widget_id("kalv-title", "start"), true, true);
     if (drag.drag_started) window_control().begin_drag();
 
-    if (!icon_texture_) icon_texture_ = upload_icon();
+    if (!state_.icon_texture) state_.icon_texture = upload_icon();
     const float mid = bar.GetCenter().y;
     const ImVec2 icon_min(bar.Min.x + 14, mid - 12);
-    dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(icon_texture_)), icon_min,
+    dl->AddImage(reinterpret_cast<ImTextureID>(state_.icon_texture), icon_min,
                  icon_min + ImVec2(24, 24));
     Galley name = lay_out("Kalv", FontFamily::Disp, 20, palette::text, 0.8f);
     const float name_x = icon_min.x + 24 + 9;
@@ -146,7 +165,7 @@ void WindowApp::draw_start_frame(const ImRect& window) {
     if (r.focused) stroke_inside(dl, ImRect(close.Min + ImVec2(3, 3), close.Max - ImVec2(3, 3)), palette::white, 0, 2);
     if (r.clicked) window_control().close();
 
-    draw_start_screen(state_, window, reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(icon_texture_)));
+    draw_start_screen(state_, window, reinterpret_cast<ImTextureID>(state_.icon_texture));
 }
 
 void WindowApp::draw_list_frame(const ImRect& window) {

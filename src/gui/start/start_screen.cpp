@@ -77,16 +77,6 @@ void start_runner_detection(AppState& state, const StartServices& services) {
     if (services.start_detection_worker) services.start_detection_worker(state);
 }
 
-void runners_detected(AppState& state, std::vector<RunnerRow> rows, const StartServices& services) {
-    state.detecting_runners = false;
-    state.runners = std::move(rows);
-    // The old index means nothing in the new list.
-    state.selected_runner.reset();
-    state.runner_launch.reset();
-    if (services.apply_runner_choice) services.apply_runner_choice(state);
-    if (services.pick_selected_runner) services.pick_selected_runner(state);
-}
-
 void start_frame(AppState& state, Instant now) {
     const auto* start = std::get_if<screen::Start>(&state.screen);
     if (!start || start->step != 1 || state.scene_on || state.detecting_runners) return;

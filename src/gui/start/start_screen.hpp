@@ -30,7 +30,8 @@ namespace kalv {
 // What the start screen and its setup card need done outside the state.
 struct StartServices {
     // Starts the detection worker on a thread of its own; its answer comes
-    // back later. Never called while `detecting_runners` is set.
+    // back later over the results channel. Never called while
+    // `detecting_runners` is set.
     std::function<void(AppState& state)> start_detection_worker;
     std::function<void(AppState& state)> pick_selected_runner;
     std::function<void(AppState& state)> apply_runner_choice;  // recomputes every runner's launch settings
@@ -81,10 +82,6 @@ void choose_runner_kind(AppState& state, bool pelta);
 
 // Sets `detecting_runners` and starts the detection worker.
 void start_runner_detection(AppState& state, const StartServices& services);
-
-// The detection's answer: the list replaces the runners, the launch
-// settings are worked out again and a runner is selected.
-void runners_detected(AppState& state, std::vector<RunnerRow> rows, const StartServices& services);
 
 // The searching page lasts at least this long.
 inline constexpr std::chrono::nanoseconds searching_at_least{700'000'000};

@@ -9,6 +9,7 @@
 #include "gui/colour.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/shell.hpp"
+#include "gui/shell/window_services.hpp"
 #include "gui/start/start_services.hpp"
 #include "gui/start/start_widgets.hpp"
 #include "gui/window_size.hpp"
@@ -149,16 +150,15 @@ void draw_page_header(AppState& state, const ImRect& rect, bool pelta, std::stri
 }
 
 void draw_start_screen(AppState& state, const ImRect& window, ImTextureID icon) {
-    static const StartServices services = window_start_services();
-    take_detection_answer(state, services);
+    static const StartServices services = [] {
+        StartServices s = window_start_services();
+        s.start_detection_worker = start_runner_detection_job;
+        return s;
+    }();
     const Instant now = std::chrono::steady_clock::now();
     start_frame(state, now);
     const auto* start = std::get_if<screen::Start>(&state.screen);
     if (!start) return;
-    if (start->step > 0 && key_pressed(ImGuiKey_Escape)) {
-        back_to_family_choice(state, services);
-        start = std::get_if<screen::Start>(&state.screen);
-    }
     // What this frame draws, whatever the player changes while it draws.
     const screen::Start shown = *start;
 
@@ -177,7 +177,6 @@ void draw_start_screen(AppState& state, const ImRect& window, ImTextureID icon) 
     key_hint_bar(ImRect(ImVec2(window.Min.x, window.Max.y - 40.5f), window.Max), hints);
 
     state.keyboard_focus = KeyboardFocus::none();
-    if (state.detecting_runners) request_repaint_after(0.05);
 }
 
 }  // namespace kalv

@@ -1,0 +1,50 @@
+// The running window's services; see window_services.hpp.
+#include "gui/shell/window_services.hpp"
+
+#include "jobs/launch_job.hpp"
+#include "jobs/runners_job.hpp"
+#include "main/runner_choice.hpp"
+#include "main/say.hpp"
+#include "platform/env.hpp"
+#include "util/unix_time.hpp"
+
+namespace kalv {
+
+StatusQuery window_status_query() {
+    // The status query over QUIC is not part of this program yet: every
+    // query answers with this text, so no status shows as checking forever.
+    return [](const std::string&, const std::string&, std::chrono::milliseconds) -> Result<StatusAnswer> {
+        return fail("the status query is not available");
+    };
+}
+
+AppServices window_services(ResultSender results) {
+    AppServices services;
+    services.start_launch = [results](LaunchRequest request) { launch_job(std::move(request), results); };
+    services.resolve_setup = [](const Profile& profile, const LauncherSettings& settings,
+                                const std::filesystem::path& local_app_data,
+                                const std::vector<RunnerRecord>& candidates) {
+        return detect_runners(profile, settings, local_app_data, candidates);
+    };
+    services.save_app_choices = [](const AppState& state) {
+        if (auto written = write_profile(state.profile, state.app_json_path); !written)
+            say("Could not save the app's choices: " + written.error());
+    };
+    services.start_status_check = [results, query = window_status_query()](
+                                      AppState& state, const std::string& address, const std::string& fingerprint) {
+        state.status_answers.insert_or_assign(address, std::nullopt);
+        probe_job(address, fingerprint, query, results);
+    };
+    services.show_value = [] { return platform::get_env("KALV_SHOW"); };
+    services.now = [] { return std::chrono::steady_clock::now(); };
+    services.unix_now = [] { return unix_seconds_now(); };
+    return services;
+}
+
+void start_runner_detection_job(AppState& state) {
+    state.detecting_runners = true;
+    runners_job(state.launcher_config, state.program_folder.value_or(std::filesystem::path()), state.profile.mirn,
+                state.results_tx);
+}
+
+}  // namespace kalv
