@@ -13,6 +13,20 @@
 namespace kalv {
 namespace {
 
+TEST(FirstCharsLength, CountsCharactersNotBytes) {
+    struct Case {
+        std::string text;
+        std::size_t n, expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"abc", 2, 2}, {"a\xc3\xa9" "b", 2, 3}, {"ab", 5, 2}, {"", 3, 0}, {"abc", 0, 0},
+             {"\xf0\x9f\x99\x82x", 1, 4},  // a four-byte character
+             {"a\xff" "b", 2, 2},            // a broken byte counts one
+             {"\xc3" "a", 1, 1},             // a cut sequence does not swallow the next letter
+         })
+        EXPECT_EQ(first_chars_length(c.text, c.n), c.expected) << c.text << " " << c.n;
+}
+
 TEST(LeadingDigits, Cases) {
     struct Case {
         std::string text, expected;

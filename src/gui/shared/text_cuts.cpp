@@ -15,6 +15,20 @@ bool is_scalar(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
 
 }  // namespace
 
+std::size_t first_chars_length(std::string_view text, std::size_t n) {
+    std::size_t at = 0;
+    for (std::size_t taken = 0; taken < n && at < text.size(); ++taken) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t width = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        std::size_t next = at + 1;
+        // Only real continuation bytes belong to the character.
+        while (next < text.size() && next < at + width && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+            ++next;
+        at = next;
+    }
+    return at;
+}
+
 std::string leading_digits(std::string_view text) {
     std::size_t n = 0;
     while (n < text.size() && text[n] >= '0' && text[n] <= '9') ++n;

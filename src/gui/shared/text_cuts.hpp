@@ -12,6 +12,10 @@
 
 namespace kalv {
 
+// The number of bytes the first n characters of the text take (all of it
+// when it has n or fewer); a broken UTF-8 byte counts as one character.
+std::size_t first_chars_length(std::string_view text, std::size_t n);
+
 // The ASCII digits 0 to 9 at the start of the text (empty when it starts
 // otherwise); any other character, a non-ASCII digit too, ends the run.
 std::string leading_digits(std::string_view text);

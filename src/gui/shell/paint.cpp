@@ -1,8 +1,10 @@
+// The theme's painting helpers; see paint.hpp.
 #include "gui/shell/paint.hpp"
 
 #include <cfloat>
 #include <cmath>
 
+#include "gui/shared/label_widths.hpp"
 #include "gui/shell/fonts.hpp"
 
 namespace kalv {
@@ -19,7 +21,10 @@ void fill_rect(ImDrawList* dl, const ImRect& r, Colour c, float radius) {
 
 void stroke_centred(ImDrawList* dl, const ImRect& r, Colour c, float radius, float width) {
     if (is_transparent(c)) return;
-    dl->AddRect(r.Min, r.Max, im(c), radius, 0, width);
+    // The toolkit strokes half a point inside the corners it is given (so
+    // that a 1-point line fills whole pixels); handing it the rectangle
+    // grown by half a point puts the line's middle on the edge itself.
+    dl->AddRect(r.Min - ImVec2(0.5f, 0.5f), r.Max + ImVec2(0.5f, 0.5f), im(c), radius, 0, width);
 }
 
 void stroke_inside(ImDrawList* dl, const ImRect& r, Colour c, float radius, float width) {
@@ -53,6 +58,12 @@ void rect_shadow(ImDrawList* dl, const ImRect& r, float radius, ImVec2 offset, f
         Colour layer = scaled(c, 1.0f / steps);
         dl->AddRectFilled(base.Min - ImVec2(grow, grow), base.Max + ImVec2(grow, grow), im(layer), radius + grow);
     }
+}
+
+void popup_shadow(ImDrawList* dl, const ImRect& r) {
+    dl->PushClipRectFullScreen();
+    rect_shadow(dl, r, 3, ImVec2(0, 10), 28, 0, black_alpha(130));
+    dl->PopClipRect();
 }
 
 void focus_ring(ImDrawList* dl, const ImRect& r, Colour c) {
@@ -166,6 +177,11 @@ float galley_wrap_width(float wrap_width) { return wrap_width >= 10 ? wrap_width
 
 Galley text_galley(std::string_view text, FontFamily family, float size, Colour colour, float wrap_width) {
     return lay_out(text, family, size, colour, 0, galley_wrap_width(wrap_width));
+}
+
+std::vector<float> strong_label_widths(std::span<const std::string> labels, float scale) {
+    return label_widths([](std::string_view text, float size) { return strong_text_width(text, size, 0); }, labels,
+                        scale);
 }
 
 }  // namespace kalv

@@ -9,6 +9,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,10 @@ void fill_convex(ImDrawList* dl, const std::vector<ImVec2>& points, Colour c);
 // The shadow of a rounded rectangle: moved by offset, grown by spread, and
 // faded out over blur points.
 void rect_shadow(ImDrawList* dl, const ImRect& r, float radius, ImVec2 offset, float blur, float spread, Colour c);
+
+// The shadow under a pop-up: offset (0, 10), blur 28, black at alpha 130,
+// corner radius 3, painted outside the current clip rectangle too.
+void popup_shadow(ImDrawList* dl, const ImRect& r);
 
 // The rectangle grown by 2 points, corner radius 4, a 2-point stroke outside
 // its edge.
@@ -70,5 +75,8 @@ Galley text_galley(std::string_view text, FontFamily family, float size, Colour 
 
 // The wrap width text_galley uses.
 float galley_wrap_width(float wrap_width);
+
+// The widths of button labels in "kalv-strong" at 14 * scale, in order.
+std::vector<float> strong_label_widths(std::span<const std::string> labels, float scale);
 
 }  // namespace kalv

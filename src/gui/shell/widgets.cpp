@@ -1,3 +1,4 @@
+// The shared controls and their common rules; see widgets.hpp.
 #include "gui/shell/widgets.hpp"
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 
 #include "gui/colour.hpp"
 #include "gui/shell/paint.hpp"
+#include "gui/widget_looks.hpp"
 #include "main/switches.hpp"
 
 namespace kalv {
@@ -19,7 +21,7 @@ ImGuiID widget_id(std::string_view prefix, int index) {
     return ImHashData(&index, sizeof index, seed);
 }
 
-Response interact(const ImRect& rect, ImGuiID id, bool enabled, bool drag) {
+Response interact(const ImRect& rect, ImGuiID id, bool enabled, bool drag, bool focusable) {
     ImGuiContext& g = *GImGui;
     Response r;
     r.id = id;
@@ -30,7 +32,7 @@ Response interact(const ImRect& rect, ImGuiID id, bool enabled, bool drag) {
                     (g.ActiveId == 0 || g.ActiveId == id);
         return r;
     }
-    ImGui::ItemAdd(rect, id);
+    ImGui::ItemAdd(rect, id, nullptr, focusable ? ImGuiItemFlags_None : ImGuiItemFlags_NoNav);
     bool pressed = ImGui::ButtonBehavior(rect, id, &r.hovered, &r.held,
                                          drag ? static_cast<ImGuiButtonFlags>(ImGuiButtonFlags_PressedOnClick) : 0);
     if (drag)
@@ -66,32 +68,7 @@ void paint_glow(ImDrawList* dl, const ImRect& rect, float amount) {
 
 namespace {
 
-struct PillLook {
-    Colour fill, fill_hover, border, border_hover, text, text_hover;
-};
-
-PillLook pill_look(PillKind kind) {
-    switch (kind) {
-        case PillKind::Quiet:
-            return {{}, white_alpha(28), {}, {}, palette::secondary, palette::text};
-        case PillKind::Rose:
-            return {{28, 6, 11, 120}, {42, 8, 16, 120}, {140, 97, 99, 140}, {204, 141, 145, 204},
-                    palette::rose_text, palette::rose_text_hover};
-        case PillKind::Dark:
-            return {{2, 2, 3, 20}, {5, 4, 7, 46}, {16, 12, 23, 153}, {16, 12, 23, 153}, palette::dark_text,
-                    palette::dark_text};
-        case PillKind::Standard:
-            break;
-    }
-    return {white_alpha(15), white_alpha(28), white_alpha(51), white_alpha(87), palette::text, palette::text};
-}
-
-// A disabled label keeps its hue at alpha 115.
-Colour disabled_text(Colour c) {
-    Colour d = scaled(c, 0.45f);
-    d.a = 115;
-    return d;
-}
+ControlState control_state(const Response& r, bool enabled) { return {enabled, r.hovered, r.held}; }
 
 ImVec2 centred(const ImRect& rect, ImVec2 extent) { return rect.GetCenter() - extent * 0.5f; }
 
@@ -101,14 +78,10 @@ Response pill_button(const ImRect& rect, std::string_view key, std::string_view 
                      float font_size) {
     Response r = interact(rect, widget_id("kalv-pbtn", key), enabled);
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    PillLook look = pill_look(kind);
-    bool hot = enabled && hover_look(r);
-    Colour fill = hot ? look.fill_hover : look.fill, border = hot ? look.border_hover : look.border;
-    Colour text = hot ? look.text_hover : look.text;
-    if (!enabled) fill = dimmed(fill), border = dimmed(border), text = disabled_text(text);
-    fill_rect(dl, rect, fill, 3);
-    stroke_inside(dl, rect, border, 3, 1);
-    Galley g = lay_out(label, FontFamily::Strong, font_size, text);
+    const PillColours look = pill_colours(kind, control_state(r, enabled));
+    fill_rect(dl, rect, look.fill, 3);
+    stroke_inside(dl, rect, look.border, 3, 1);
+    Galley g = lay_out(label, FontFamily::Strong, font_size, look.text);
     paint_galley(dl, centred(rect, g.extent), g);
     if (r.focused) focus_ring(dl, rect, kind == PillKind::Dark ? palette::dark_text : palette::white);
     return r;
@@ -118,15 +91,12 @@ Response go_button(const ImRect& rect, std::string_view key, std::string_view la
     Response r = interact(rect, widget_id("kalv-go", key), enabled);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     float glow = go_glow_amount(r, enabled);
-    Colour body = !enabled                  ? dimmed(palette::accent)
-                  : r.held                  ? palette::accent_pressed
-                  : r.hovered || glow > 0.5f ? palette::accent_hover
-                                            : palette::accent;
+    const Colour body = go_body_colour(control_state(r, enabled), glow);
     paint_glow(dl, rect, glow);
     dl->PushClipRect(rect.Min, rect.Max, true);
     fill_rect(dl, rect, body, 3);
-    Galley g = lay_out(label, FontFamily::Disp, font_size, enabled ? palette::on_accent : Colour{13, 5, 10, 115},
-                       0.05f * font_size, -1, rect.GetWidth());
+    Galley g = lay_out(label, FontFamily::Disp, font_size, go_label_colour(enabled), 0.05f * font_size, -1,
+                       rect.GetWidth());
     ImVec2 c = rect.GetCenter();
     paint_galley(dl, ImVec2(c.x - g.extent.x / 2 + 0.05f * font_size, c.y - g.extent.y / 2 + 0.5f), g);
     dl->PopClipRect();
@@ -138,8 +108,7 @@ Response pick_button(const ImRect& rect, std::string_view key, bool highlighted,
     Response r = interact(rect, widget_id("kalv-pick", key), true);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     fill_rect(dl, rect, palette::box_fill, 3);
-    Colour border = highlighted ? palette::accent : hover_look(r) ? palette::hover_border : palette::idle_border;
-    stroke_inside(dl, rect, border, 3, 1);
+    stroke_inside(dl, rect, pick_border(highlighted, control_state(r, true)), 3, 1);
     float x = rect.Max.x - 16, cy = rect.GetCenter().y, d = open ? -1.0f : 1.0f;
     stroke_path(dl, {{x - 3.5f, cy - 1.5f * d}, {x, cy + 2 * d}, {x + 3.5f, cy - 1.5f * d}},
                 highlighted ? palette::accent_text : palette::text, 1.6f, false);
@@ -150,11 +119,10 @@ Response pick_button(const ImRect& rect, std::string_view key, bool highlighted,
 Response toggle_chip(const ImRect& rect, std::string_view key, std::string_view label, bool on, float font_size) {
     Response r = interact(rect, widget_id("kalv-tog", key), true);
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    bool hot = hover_look(r);
-    fill_rect(dl, rect, hot ? palette::hover_fill : palette::idle_fill, 3);
-    stroke_inside(dl, rect, on ? palette::accent : hot ? palette::hover_border : palette::idle_border, 3, 1);
-    Colour text = on ? palette::accent_text : hot ? palette::text : palette::secondary;
-    Galley g = lay_out(label, FontFamily::Strong, font_size, text);
+    const ToggleColours look = toggle_colours(on, control_state(r, true));
+    fill_rect(dl, rect, look.fill, 3);
+    stroke_inside(dl, rect, look.border, 3, 1);
+    Galley g = lay_out(label, FontFamily::Strong, font_size, look.text);
     float b = font_size, cy = rect.GetCenter().y;
     if (on) {
         float e = b / 14, block = g.extent.x + 0.75f * b + 4;

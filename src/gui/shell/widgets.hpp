@@ -26,6 +26,8 @@ struct Response {
     bool clicked = false;  // a primary click or a keyboard activation
     bool focused = false;  // has keyboard focus
     bool drag_started = false;
+    bool changed = false;     // a text field's text was edited this frame
+    bool lost_focus = false;  // a text field stopped being edited this frame
 };
 
 // The id of a control: its prefix and the caller's key, the same on every
@@ -34,9 +36,10 @@ ImGuiID widget_id(std::string_view prefix, std::string_view key);
 ImGuiID widget_id(std::string_view prefix, int index);
 
 // Registers the rectangle under the id. Enabled: senses clicks (or, with
-// `drag`, the start of a drag) and takes keyboard focus; disabled: senses
-// hover only.
-Response interact(const ImRect& rect, ImGuiID id, bool enabled, bool drag = false);
+// `drag`, the start of a drag) and takes keyboard focus unless not
+// `focusable` (rows of a menu the caller moves through with its own keys);
+// disabled: senses hover only.
+Response interact(const ImRect& rect, ImGuiID id, bool enabled, bool drag = false, bool focusable = true);
 
 // The hover look: hovered and the pointer button not held on it.
 inline bool hover_look(const Response& r) { return r.hovered && !r.held; }
