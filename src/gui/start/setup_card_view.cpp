@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "gui/colour.hpp"
-#include "gui/shell/fonts.hpp"
+#include "gui/shell/popups.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/shell.hpp"
 #include "gui/start/setup_card.hpp"
@@ -47,20 +47,24 @@ void console_dropdown(AppState& state, const ImRect& row, const StartServices& s
     paint_galley(dl, ImVec2(rect.Min.x + 12, mid - g.extent.y / 2), g);
     if (r.clicked) ImGui::OpenPopup("kalv-console-list");
 
-    ImGui::SetNextWindowPos(ImVec2(rect.Min.x, rect.Max.y + 4));
-    ImGui::SetNextWindowSize(ImVec2(rect.GetWidth(), 0));
-    ImGui::PushStyleColor(ImGuiCol_PopupBg, im(palette::panel));
-    if (ImGui::BeginPopup("kalv-console-list")) {
-        for (std::string_view id : {series_x, series_s}) {
-            const bool chosen = id == current;
-            ImGui::PushFont(fonts().font(chosen ? FontFamily::Strong : FontFamily::Text, 14));
-            if (ImGui::Selectable(std::string(console_name(id)).c_str(), chosen) && !chosen)
-                choose_console(state, id, services);
-            ImGui::PopFont();
-        }
+    // The list: a floating panel under the trigger with one row a console.
+    const std::string_view ids[] = {series_x, series_s};
+    const std::vector<std::string> labels{std::string(console_name(series_x)), std::string(console_name(series_s))};
+    const ImVec2 at(rect.Min.x, rect.Max.y + 4), size(rect.GetWidth(), 2 * 28 + 8);
+    ImGui::SetNextWindowPos(at);
+    ImGui::SetNextWindowSize(size);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_PopupBorderSize, 0);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));  // rows touch, so the two fit the panel
+    std::optional<std::string_view> chosen;
+    if (ImGui::BeginPopup("kalv-console-list", ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoDecoration)) {
+        floating_panel(ImRect(at, at + size), [&] {
+            if (auto i = choice_rows(rect, labels, console_name(current))) chosen = ids[*i];
+        });
         ImGui::EndPopup();
     }
-    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(3);
+    if (chosen && *chosen != current) choose_console(state, *chosen, services);
 }
 
 }  // namespace
