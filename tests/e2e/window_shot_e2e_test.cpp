@@ -191,6 +191,10 @@ TEST_F(WindowShot, AnOldServerLineBecomesASavedServerOnce) {
     write_app_json(R"({"server": ")" + line + R"("})");
     Picture p = shoot();
     EXPECT_EQ(p.height, 336);  // a saved server now exists
+    // Never joined, it is no last server: no Join row, and the cards reach
+    // down to 38 points above the content's bottom.
+    EXPECT_GT(distance(p.at(600, 200), palette::accent), 60) << show(p.at(600, 200));
+    EXPECT_GT(p.at(300, 238).r, p.at(320, 238).r + 4) << show(p.at(300, 238));
     std::string written = test::read_file(home_ / "local" / "Kalv" / "app.json");
     EXPECT_NE(written.find("\"server\": null"), std::string::npos) << written;
     EXPECT_NE(written.find("\"address\": \"127.0.0.1:30111\""), std::string::npos) << written;

@@ -286,6 +286,22 @@ TEST(JoinLastServer, AServerWithoutACodeOpensByAddress) {
     EXPECT_EQ(calls.joined, (std::vector<std::string>{"10.0.0.1:1"}));
 }
 
+TEST(JoinLastServer, OnlyAServerJoinedBeforeIsTheLastServer) {
+    EXPECT_FALSE(start_last_server({}));
+    EXPECT_FALSE(start_last_server({saved_server("10.0.0.1:1", "", 0), saved_server("10.0.0.2:2", "", 0)}));
+    EXPECT_EQ(start_last_server({saved_server("10.0.0.1:1", "", 0), saved_server("10.0.0.2:2", "", 7)})->address,
+              "10.0.0.2:2");
+
+    Calls calls;
+    AppState state;
+    state.screen = screen::Start{};
+    state.profile.servers = {saved_server("10.0.0.1:1", "", 0)};
+    join_last_server(state, calls.services());
+    EXPECT_EQ(state.screen, Screen(screen::Start{}));
+    EXPECT_FALSE(state.start_note);
+    EXPECT_TRUE(calls.log.empty());
+}
+
 TEST(StartKeys, FocusMoves) {
     using F = KeyboardFocus;
     struct Case {

@@ -98,8 +98,14 @@ void back_to_family_choice(AppState& state, const StartServices& services) {
     state.screen = screen::Start{0, false};
 }
 
+std::optional<Saved> start_last_server(const std::vector<Saved>& saved) {
+    std::optional<Saved> last = last_saved_server(saved);
+    if (last && last->last_access == 0) return std::nullopt;
+    return last;
+}
+
 void join_last_server(AppState& state, const StartServices& services) {
-    std::optional<Saved> last = last_saved_server(state.profile.servers);
+    std::optional<Saved> last = start_last_server(state.profile.servers);
     if (!last) return;
     if (state.detecting_runners) {
         state.start_note = pick_text(note_wait_for_detection);

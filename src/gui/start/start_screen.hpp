@@ -97,6 +97,10 @@ void pick_family(AppState& state, bool pelta, Instant now, const StartServices& 
 // Back in the header (and Escape): the family choice again.
 void back_to_family_choice(AppState& state, const StartServices& services);
 
+// The server of the last server's row: the saved server joined last; none
+// when no saved server was ever joined (a last access of 0).
+std::optional<Saved> start_last_server(const std::vector<Saved>& saved);
+
 // Join on the last server's row.
 extern const Bilingual note_wait_for_detection;  // "Un momento: buscando launchers…"
 extern const Bilingual note_pick_family_first;   // "Elige antes con qué juegas: MirnCity o PELTA."

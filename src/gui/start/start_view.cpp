@@ -46,7 +46,12 @@ void family_keys(AppState& state, bool has_last) {
     else if (key_pressed(ImGuiKey_RightArrow)) key = StartKey::right;
     else if (key_pressed(ImGuiKey_Tab)) key = StartKey::tab;
     if (!key) return;
-    if (auto focus = start_key_focus(*key, focused_card(), has_last)) state.keyboard_focus = *focus;
+    if (auto focus = start_key_focus(*key, focused_card(), has_last)) {
+        state.keyboard_focus = *focus;
+        // The key is taken: the toolkit's own arrow navigation must not move
+        // the focus elsewhere.
+        ImGui::NavMoveRequestCancel();
+    }
 }
 
 // A saved server's title on the last server row: its name, else its key.
@@ -55,7 +60,7 @@ std::string saved_title(const Saved& saved) { return saved.name.empty() ? saved_
 void draw_family_page(AppState& state, const ImRect& content, Instant now, ImTextureID icon,
                       const StartServices& services) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    const std::optional<Saved> last = last_saved_server(state.profile.servers);
+    const std::optional<Saved> last = start_last_server(state.profile.servers);
     family_keys(state, last.has_value());
 
     const float cards_bottom = content.Max.y - 38 - (last ? 70 : 0);
@@ -164,7 +169,7 @@ void draw_start_screen(AppState& state, const ImRect& window, ImTextureID icon) 
 
     const ImRect content(ImVec2(window.Min.x + 14, window.Min.y + title_height + 14),
                          ImVec2(window.Max.x - 14, window.Max.y - 54.5f));
-    const bool has_last = last_saved_server(state.profile.servers).has_value();
+    const bool has_last = start_last_server(state.profile.servers).has_value();
     switch (shown.step) {
         case 0: draw_family_page(state, content, now, icon, services); break;
         case 1: draw_searching_page(state, content, shown.pelta, services); break;
