@@ -71,9 +71,6 @@ void console_dropdown(AppState& state, const ImRect& row, const StartServices& s
 
 void draw_setup_card(AppState& state, const ImRect& rect, bool pelta, const StartServices& services) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    // Enter continues only while no widget has the keyboard's focus.
-    const bool enter_free = (GImGui->NavId == 0 || GImGui->NavDisableHighlight) &&
-                            ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false);
     draw_page_header(state, rect, pelta, pick_text(setup_status(state, pelta)), services);
 
     const bool found = found_runner(state, pelta) != nullptr;
@@ -164,7 +161,13 @@ void draw_setup_card(AppState& state, const ImRect& rect, bool pelta, const Star
         paint_galley(dl, ImVec2(rect.Min.x, go.GetCenter().y - g.extent.y / 2), g);
     }
     Response r = start_action_button(go, "continue", label, ready);
-    if (ready && (r.clicked || enter_free)) continue_setup(state, pelta, services);
+    // Enter continues while no widget shown now has the keyboard's focus (a
+    // focused widget takes Enter itself; the card picked on the first step
+    // is gone).
+    ImGuiContext& g = *GImGui;
+    const bool nothing_focused = g.NavId == 0 || g.NavDisableHighlight || !g.NavIdIsAlive;
+    const bool enter = nothing_focused && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false);
+    if (ready && (r.clicked || enter)) continue_setup(state, pelta, services);
 }
 
 }  // namespace kalv
