@@ -94,6 +94,10 @@ struct AppServices {
     std::function<void(AppState& state, const std::string& address, const std::string& fingerprint)>
         start_status_check;
     std::function<std::optional<std::string>()> show_value;  // KALV_SHOW, read once
+    // The list screen's fresh list, and the start screen's choice of a
+    // runner family (true: PELTA), for the demo scenes.
+    std::function<void(AppState& state)> refresh_list;
+    std::function<void(AppState& state, bool pelta)> choose_runner_kind;
     std::function<Instant()> now;
     std::function<std::uint64_t()> unix_now;  // seconds
 };

@@ -37,7 +37,7 @@ ChipRows chip_rows(float left_x, float right_x, float top_y, std::span<const flo
             x = left_x;
             y += height + 5;
         }
-        rows.chips.push_back({x, y, x + w, y + height});
+        rows.chips.push_back({{x, y}, {x + w, y + height}});
         x += w + 5;
         first_in_row = false;
     }

@@ -9,18 +9,14 @@
 #include <span>
 #include <vector>
 
+#include "gui/geometry.hpp"
+
 namespace kalv {
 
 // A horizontal run [from, to).
 struct Span {
     float from = 0, to = 0;
     bool operator==(const Span&) const = default;
-};
-
-// An axis-aligned box, top-left (x0, y0) to bottom-right (x1, y1).
-struct Box {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool operator==(const Box&) const = default;
 };
 
 // The part of a progress bar of the given left edge and width painted in

@@ -63,6 +63,13 @@ bool list_idle(const AppState& state) {
            !status_pending && !join_running(state) && !state.detecting_runners;
 }
 
+void freeze_input(RawInput& input) {
+    std::erase_if(input.events, [](const InputEvent& e) {
+        return e.kind == InputKind::PointerMove || e.kind == InputKind::PointerButton || e.kind == InputKind::Scroll;
+    });
+    input.events.push_back(InputEvent{InputKind::PointerGone});
+}
+
 std::optional<double> repaint_delay(const AppState& state) {
     std::optional<double> delay;
     if (state.update_progress) delay = repaint_download;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "gui/app_state.hpp"
+#include "gui/raw_input.hpp"
 #include "util/bilingual.hpp"
 
 namespace kalv {
@@ -52,6 +53,11 @@ bool keep_update_toast(AppState& state, Instant now);
 // page, launch or status query is on its way, no join is asking, verifying
 // or getting ready, and no runner detection runs.
 bool list_idle(const AppState& state);
+
+// The frozen demo's input: pointer moves, presses and scrolling are dropped
+// and the pointer leaves, so the picture shows no hover and no press. Keys
+// and typed text stay.
+void freeze_input(RawInput& input);
 
 // The delay before the next frame for what the frame shows: 0.1 s during a
 // download, 0.05 s while something moves, 0.4 s on an idle list, none on an

@@ -8,9 +8,9 @@ namespace kalv {
 float dialog_width(float available) { return std::clamp(available - 80, 200.0f, 560.0f); }
 
 Box language_menu_row(const Box& menu, std::size_t index, float row_height) {
-    const float x0 = menu.x0 + 4, width = menu.x1 - menu.x0 - 8;
-    const float y0 = menu.y0 + 4 + static_cast<float>(index) * row_height;
-    return {x0, y0, x0 + width, y0 + row_height};
+    const float x0 = menu.min.x + 4, width = menu.width() - 8;
+    const float y0 = menu.min.y + 4 + static_cast<float>(index) * row_height;
+    return {{x0, y0}, {x0 + width, y0 + row_height}};
 }
 
 std::size_t language_menu_highlight(std::size_t highlighted, std::optional<std::size_t> hovered) {

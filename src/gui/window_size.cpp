@@ -41,4 +41,32 @@ WindowMode window_size(const AppState& state) {
                            rows);
 }
 
+void apply_window_size(AppState& state, WindowControl& control) {
+    WindowMode wanted = window_size(state);
+    if (state.window_mode == wanted) return;
+    if (wanted.compact) state.start_height = wanted.height;
+    if (state.window_mode && state.window_mode->compact == wanted.compact) {
+        control.set_inner_size(wanted.width, wanted.height);
+    } else {
+        control.set_resizable(!wanted.compact);
+        if (wanted.compact) control.set_min_inner_size(start_window_width, 200);
+        else control.set_min_inner_size(full_window_min_width, full_window_min_height);
+        float x = 0, y = 0, w = 0, h = 0;
+        bool known = control.outer_rect(x, y, w, h);
+        control.set_inner_size(wanted.width, wanted.height);
+        if (known) {
+            // Keep the window's centre where it was, on the monitor.
+            float left = std::max(0.0f, x + w / 2 - wanted.width / 2);
+            float top = std::max(0.0f, y + h / 2 - wanted.height / 2);
+            float mw = 0, mh = 0;
+            if (control.monitor_size(mw, mh)) {
+                left = std::max(0.0f, std::min(left, mw - wanted.width));
+                top = std::max(0.0f, std::min(top, mh - wanted.height - 40));
+            }
+            control.move_to(left, top);
+        }
+    }
+    state.window_mode = wanted;
+}
+
 }  // namespace kalv

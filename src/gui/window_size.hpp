@@ -1,6 +1,6 @@
-// The window's size for the current screen and the saved server the start
-// screen offers first. Pure functions of the state; the shell applies the
-// size.
+// The window's size for the current screen, the saved server the start
+// screen offers first, and keeping the native window in step with that size
+// through the window's control (a fake one in tests).
 #pragma once
 
 #include <optional>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/app_state.hpp"
+#include "gui/shell/window_control.hpp"
 #include "gui/window_mode.hpp"
 #include "servers/saved.hpp"
 
@@ -33,5 +34,12 @@ WindowMode window_size_for(const Screen& screen, bool has_saved_server, float st
 
 // The size for the state's screen.
 WindowMode window_size(const AppState& state);
+
+// Resizes the native window when the wanted size differs from the one last
+// applied: only its size within the same mode; on a change of mode (or the
+// first time) also whether it is resizable, its minimum size, and its place,
+// so its centre stays where it was on the monitor. Compact sizes are kept
+// as `start_height`.
+void apply_window_size(AppState& state, WindowControl& control);
 
 }  // namespace kalv

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "gui/colour.hpp"
+#include "gui/intro/intro_pictures.hpp"
+#include "gui/intro/intro_state.hpp"
 #include "support/runner_fixtures.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xvfb.hpp"
@@ -50,8 +53,10 @@ protected:
         fs::create_directories(home_ / "run");
     }
 
-    // Runs the window until it has drawn its fourth frame.
-    Picture shoot(std::vector<std::string> args = {}) {
+    // Runs the window until it has drawn its fourth frame. The opening
+    // intro is switched off (KALV_SHOW names no scene) unless `show` asks
+    // for one of its moments; an empty `show` leaves KALV_SHOW unset.
+    Picture shoot(std::vector<std::string> args = {}, std::string show = "sin-intro") {
         test::RunOptions options;
         options.env["DISPLAY"] = display_->display();
         options.env["WAYLAND_DISPLAY"] = std::nullopt;
@@ -60,6 +65,9 @@ protected:
         options.env["XDG_RUNTIME_DIR"] = (home_ / "run").string();
         options.env["KALV_NO_PROTOCOL"] = "1";
         options.env["KALV_LANG"] = "en";
+        options.env["KALV_SHOW"] = show.empty() ? std::nullopt : std::optional<std::string>(show);
+        options.env["KALV_FROZEN"] = std::nullopt;
+        options.env["KALV_LIT"] = std::nullopt;
         options.env["KALV_SHOT"] = (home_ / "shot.png").string();
         options.env["LIBGL_ALWAYS_SOFTWARE"] = "1";
         // The system's GL and X libraries keep allocations until exit; they
@@ -198,6 +206,56 @@ TEST_F(WindowShot, AnOldServerLineBecomesASavedServerOnce) {
     std::string written = test::read_file(home_ / "local" / "Kalv" / "app.json");
     EXPECT_NE(written.find("\"server\": null"), std::string::npos) << written;
     EXPECT_NE(written.find("\"address\": \"127.0.0.1:30111\""), std::string::npos) << written;
+}
+
+// The intro's picture at the window point (x, y), read from the picture
+// itself at the matching place of the square the intro draws it in.
+Colour intro_texel(const IntroPicture& picture, int window_w, int window_h, int x, int y) {
+    const IntroLayout layout = intro_layout(static_cast<float>(window_w), static_cast<float>(window_h));
+    const RgbaImage image = intro_picture(picture);
+    const float u = (x + 0.5f - layout.square.min.x) / layout.square.width();
+    const float v = (y + 0.5f - layout.square.min.y) / layout.square.height();
+    const int tx = std::clamp(static_cast<int>(u * image.width), 0, image.width - 1);
+    const int ty = std::clamp(static_cast<int>(v * image.height), 0, image.height - 1);
+    const std::size_t at = (static_cast<std::size_t>(ty) * image.width + tx) * 4;
+    return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], 255};
+}
+
+TEST_F(WindowShot, AFrozenIntroMomentCoversTheWindowInBlackAroundItsPicture) {
+    Picture p = shoot({}, "intro-1500");
+    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.height, 266);
+    // Black over the title bar and the backdrop alike.
+    for (auto [x, y] : {std::pair{5, 5}, {400, 8}, {630, 250}, {20, 133}, {620, 133}})
+        EXPECT_NEAR_COLOUR(p.at(x, y), (Colour{0, 0, 0, 255}), 1) << x << "," << y;
+    // Inside the square, frame 71 of the animation: the lit top of the sun.
+    const IntroLayout layout = intro_layout(640, 266);
+    const int x = static_cast<int>(layout.square.min.x + 0.45f * layout.square.width());
+    const int y = static_cast<int>(layout.square.min.y + 0.27f * layout.square.height());
+    Colour want = intro_texel({false, 71}, 640, 266, x, y);
+    EXPECT_GT(want.r, 200) << show(want);
+    EXPECT_NEAR_COLOUR(p.at(x, y), want, 16);
+}
+
+TEST_F(WindowShot, AFreshStartPlaysTheIntroOverTheStartScreen) {
+    Picture p = shoot({}, "");
+    ASSERT_EQ(p.height, 266);
+    // A few frames in, the black surround hides the title bar and backdrop.
+    EXPECT_LT(distance(p.at(400, 8), Colour{0, 0, 0, 255}), 8) << show(p.at(400, 8));
+    EXPECT_LT(distance(p.at(20, 200), Colour{0, 0, 0, 255}), 8) << show(p.at(20, 200));
+}
+
+TEST_F(WindowShot, TheStillIntroShowsTheFinalPicture) {
+    Picture p = shoot({}, "intro-quieta");
+    ASSERT_EQ(p.height, 266);
+    EXPECT_NEAR_COLOUR(p.at(400, 8), (Colour{0, 0, 0, 255}), 1);
+    const IntroLayout layout = intro_layout(640, 266);
+    // The pink ring at the top of the mark.
+    const int x = static_cast<int>(layout.square.centre().x);
+    const int y = static_cast<int>(layout.square.min.y + 0.09f * layout.square.height());
+    Colour want = intro_texel({true, 0}, 640, 266, x, y);
+    EXPECT_NEAR_COLOUR(want, palette::accent, 30);
+    EXPECT_NEAR_COLOUR(p.at(x, y), want, 40);
 }
 
 }  // namespace

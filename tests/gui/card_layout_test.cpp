@@ -62,27 +62,27 @@ TEST(ChipRows, WrapToNewRows) {
     // starts a new row 22 + 5 lower.
     ChipRows rows = chip_rows(0, 100, 10, widths, 1);
     ASSERT_EQ(rows.chips.size(), 3u);
-    EXPECT_EQ(rows.chips[0], (Box{0, 10, 46, 32}));
-    EXPECT_EQ(rows.chips[1], (Box{51, 10, 97, 32}));
-    EXPECT_EQ(rows.chips[2], (Box{0, 37, 46, 59}));
+    EXPECT_EQ(rows.chips[0], (Box{{0, 10}, {46, 32}}));
+    EXPECT_EQ(rows.chips[1], (Box{{51, 10}, {97, 32}}));
+    EXPECT_EQ(rows.chips[2], (Box{{0, 37}, {46, 59}}));
     EXPECT_EQ(rows.bottom, 59);
 }
 
 TEST(ChipRows, ScaleAndEdges) {
     // A chip wider than the whole row stays on the first row.
     ChipRows wide = chip_rows(0, 50, 0, std::vector<float>{200}, 1);
-    EXPECT_EQ(wide.chips.at(0), (Box{0, 0, 216, 22}));
+    EXPECT_EQ(wide.chips.at(0), (Box{{0, 0}, {216, 22}}));
     EXPECT_EQ(wide.bottom, 22);
     // ...and the one after it goes to the next row.
     ChipRows after = chip_rows(0, 50, 0, std::vector<float>{200, 1}, 1);
-    EXPECT_EQ(after.chips.at(1).y0, 27);
+    EXPECT_EQ(after.chips.at(1).min.y, 27);
     // No tags: the bottom is one row below the top anyway.
     EXPECT_EQ(chip_rows(0, 100, 40, {}, 2).bottom, 84);
     // The scale grows the chips but not the gaps.
     ChipRows scaled = chip_rows(0, 1000, 0, std::vector<float>{10, 10}, 2);
-    EXPECT_EQ(scaled.chips.at(1), (Box{47, 0, 89, 44}));
+    EXPECT_EQ(scaled.chips.at(1), (Box{{47, 0}, {89, 44}}));
     // A chip ending exactly at the right edge fits.
-    EXPECT_EQ(chip_rows(0, 97, 0, std::vector<float>{30, 30}, 1).chips.at(1).y0, 0);
+    EXPECT_EQ(chip_rows(0, 97, 0, std::vector<float>{30, 30}, 1).chips.at(1).min.y, 0);
 }
 
 TEST(HeadingRule, BetweenTheTexts) {

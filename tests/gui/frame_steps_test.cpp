@@ -1,6 +1,6 @@
 // The per-frame decisions: when the next frame is needed for what shows,
 // when a link from a second start opens its page, when the saved statuses
-// are asked again and when an update notice goes.
+// are asked again, when an update notice goes, and the frozen demo's input.
 #include "gui/frame_steps.hpp"
 
 #include <gtest/gtest.h>
@@ -158,6 +158,21 @@ TEST(UpdateToast, OneWithoutSecondLineGoesAfterElevenSeconds) {
     state.update_toast = UpdateToast{"A new Kalv is out", "https://example.invalid/kalv.exe", t0};
     EXPECT_TRUE(keep_update_toast(state, t0 + 1h));
     EXPECT_TRUE(state.update_toast);
+}
+
+}  // namespace
+}  // namespace kalv
+
+namespace kalv {
+namespace {
+
+TEST(FreezeInput, PointerEventsGoAndThePointerLeavesKeysStay) {
+    RawInput input;
+    input.events = {{InputKind::PointerMove}, {InputKind::PointerButton, true, 0}, {InputKind::Key, true, 65},
+                    {InputKind::Scroll}, {InputKind::Text, false, 'a'}, {InputKind::WindowFocus}};
+    freeze_input(input);
+    EXPECT_EQ(input.events, (std::vector<InputEvent>{{InputKind::Key, true, 65}, {InputKind::Text, false, 'a'},
+                                                     {InputKind::WindowFocus}, {InputKind::PointerGone}}));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // (the selected runner in the profile, the server, the key), nothing
 // started in the demo mode, the launch settings of each runner, the status
 // queries of the saved servers without a code, and a whole launch through
-// the real launch job with stand-in services.
+// the real launch job with stand-in services, from a resolved join to the
+// join card's Ready.
 #include "gui/launch_from_window.hpp"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "gui/poll_results.hpp"
+#include "support/recording_program.hpp"
+#include "support/runner_fixtures.hpp"
+#include "support/temp_dir.hpp"
 
 namespace kalv {
 namespace {
@@ -144,6 +148,69 @@ TEST(LaunchFromWindow, WholeLaunchThroughTheJobWithoutARunnerFailsTheJoin) {
     const std::string error = std::get<launch_state::Failed>(f.state.launch_state).error;
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(f.state.join->stage, JoinStage(JoinFailure(join_failure::LaunchFailed{error})));
+}
+
+TEST(LaunchFromWindow, ResolvedJoinStartsTheRunnerAndTheJoinIsReady) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const fs::path t = dir.path();
+    const fs::path program = t / "runner" / "Rotwik.exe";
+    const fs::path game = t / "game" / "game_scarlett_master.exe";
+    test::write_recording_program(program, t / "record", test::runner_content(RunnerKind::rotwik));
+    test::write_file(game, "MZ game");
+
+    AppState state;
+    auto channel = make_channel<WorkerResult>();
+    state.results_tx = channel.sender;
+    state.results_rx = std::make_shared<ResultReceiver>(std::move(channel.receiver));
+    state.local_app_data = t / "local";
+    state.player_name = "Nadia";
+    state.runners = {runner(program.string(), RunnerKind::rotwik)};
+    state.selected_runner = 0;
+    int saves = 0;
+    state.services.save_app_choices = [&](const AppState&) { ++saves; };
+    state.services.unix_now = [] { return std::uint64_t{1700000000}; };
+    state.services.start_launch = [sender = state.results_tx, game](LaunchRequest request) {
+        LaunchJobServices services;
+        services.choice.env = [game](const char* name) -> std::optional<std::string> {
+            if (std::string_view(name) == "MIRN_GAME_DIR") return game.parent_path().string();
+            return std::nullopt;
+        };
+        services.choice.app_data.reset();
+        services.choice.registry = [](std::string_view, std::string_view) -> std::optional<std::string> { return {}; };
+        services.launch.lister = [] { return Result<std::vector<std::string>>(std::vector<std::string>{"init"}); };
+        services.launch.env = [](const char* name) -> std::optional<std::string> {
+            if (std::string_view(name) == "KALV_LANG") return std::string("en");
+            return std::nullopt;
+        };
+        launch_job(std::move(request), sender, std::move(services));
+    };
+    JoinProgress join;
+    join.code = "kalv-code";
+    join.key = "kalv-code";
+    join.name = "Costa Norte";
+    state.join = join;
+    state.overlay_page = overlay_join;
+
+    apply_worker_result(state, worker_result::Join{"kalv-code", JoinTarget{"kalv-code", "127.0.0.1:30111", fp, ""}},
+                        false);
+    EXPECT_EQ(state.join->stage, JoinStage(join_stage::GettingReady{}));
+    ASSERT_TRUE(std::holds_alternative<launch_state::Launching>(state.launch_state));
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::holds_alternative<launch_state::Launching>(state.launch_state) &&
+           std::chrono::steady_clock::now() < deadline) {
+        if (auto message = state.results_rx->receive_for(100ms)) apply_worker_result(state, std::move(*message), false);
+    }
+    ASSERT_TRUE(std::holds_alternative<launch_state::Started>(state.launch_state))
+        << (std::holds_alternative<launch_state::Failed>(state.launch_state)
+                ? std::get<launch_state::Failed>(state.launch_state).error
+                : std::string("no answer"));
+    EXPECT_EQ(state.join->stage, JoinStage(join_stage::Ready{true, true, false}));
+    ASSERT_EQ(state.profile.servers.size(), 1u);
+    EXPECT_EQ(state.profile.servers[0].code, "kalv-code");
+    EXPECT_EQ(state.profile.servers[0].last_access, 1700000000u);
+    EXPECT_GE(saves, 2);  // remembered before the launch, stamped after it
+    EXPECT_TRUE(test::wait_for_record(t / "record"));
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ TEST(DialogWidth, WindowWidthLess80WithinBounds) {
 }
 
 TEST(LanguageMenu, RowsInsideTheBox) {
-    const Box menu{100, 50, 400, 500};
-    EXPECT_EQ(language_menu_row(menu, 0, 30), (Box{104, 54, 396, 84}));
-    EXPECT_EQ(language_menu_row(menu, 3, 30), (Box{104, 144, 396, 174}));
+    const Box menu{{100, 50}, {400, 500}};
+    EXPECT_EQ(language_menu_row(menu, 0, 30), (Box{{104, 54}, {396, 84}}));
+    EXPECT_EQ(language_menu_row(menu, 3, 30), (Box{{104, 144}, {396, 174}}));
 }
 
 TEST(LanguageMenu, HighlightFollowsThePointerAndStays) {

@@ -137,6 +137,35 @@ TEST_F(Toolkit, TextFieldKeepsItsIdLimitAndLeavesTheLayoutAlone) {
     EXPECT_FALSE(last.focused);
 }
 
+// Whether the last frame painted any vertex in the colour.
+bool painted(Colour c) {
+    const ImU32 want = im(c);
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            if (v.col == want) return true;
+    return false;
+}
+
+TEST_F(Toolkit, TextFieldBorderAndRing) {
+    const ImRect rect(20, 20, 300, 56);
+    std::string text;
+    auto body = [&] { text_field(rect, "search", "Search", text, 200); };
+    frame(body);
+    EXPECT_TRUE(painted(white_alpha(51)));
+    EXPECT_FALSE(painted(white_alpha(87)));
+    // Hovered but not focused: the bright border and no focus ring.
+    frame(body, ImVec2(100, 38));
+    EXPECT_TRUE(painted(white_alpha(87)));
+    EXPECT_FALSE(painted(palette::white));
+    // Focused: the ring too, with the pointer gone.
+    frame(body, ImVec2(100, 38), true);
+    frame(body, ImVec2(100, 38), false);
+    frame(body);
+    EXPECT_TRUE(painted(white_alpha(87)));
+    EXPECT_TRUE(painted(palette::white));
+}
+
 TEST_F(Toolkit, TypedTextOfTheFrame) {
     ImGuiIO& io = ImGui::GetIO();
     std::string typed;
@@ -238,6 +267,20 @@ TEST_F(Toolkit, DialogWidthAndItsOnlyButtonWithoutDownload) {
     const ImVec2 first(style.WindowPadding.x + 14 + 8, style.WindowPadding.y + size.y - 10 - 8);
     click(first, body, 1000);
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(Toolkit, ListTabWidths) {
+    float bare = 0, with_count = 0, label = 0, count = 0, scaled = 0;
+    frame([&] {
+        bare = list_tab_button_width("SERVERS", std::nullopt, 1);
+        with_count = list_tab_button_width("SERVERS", std::string("12"), 1);
+        label = lay_out("SERVERS", FontFamily::Disp, 17, palette::text, 0.04f * 17).extent.x;
+        count = lay_out("12", FontFamily::Disp, 17, palette::text, 0.04f * 17).extent.x;
+        scaled = list_tab_button_width("", std::nullopt, 1.07f);
+    });
+    EXPECT_FLOAT_EQ(bare, label + 36);
+    EXPECT_FLOAT_EQ(with_count, label + count + 8 + 36);
+    EXPECT_FLOAT_EQ(scaled, 36 * 1.07f);
 }
 
 TEST_F(Toolkit, TextMeasures) {

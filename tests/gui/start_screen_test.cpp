@@ -318,6 +318,26 @@ TEST(StartKeys, FocusMoves) {
     for (const Case& c : cases) EXPECT_EQ(start_key_focus(c.key, c.focused, c.has_last), c.want);
 }
 
+TEST(StartKeys, TakenFromTheFramesInput) {
+    const StartKeyCodes codes{263, 262, 258};
+    auto key = [](int code, bool pressed = true) { return InputEvent{InputKind::Key, pressed, code}; };
+    const InputEvent enter = key(257), text{InputKind::Text, false, 'a'};
+
+    // Two presses of Right from nothing focused: the first card, then the
+    // second; the releases, other keys and typed text stay.
+    RawInput input{{key(262), key(262, false), enter, key(262), text}};
+    EXPECT_EQ(take_start_keys(input, codes, std::nullopt, false), KeyboardFocus::card(1));
+    EXPECT_EQ(input.events, (std::vector<InputEvent>{key(262, false), enter, text}));
+
+    // Tab without a last server is not the start screen's: it stays.
+    input = RawInput{{key(258)}};
+    EXPECT_EQ(take_start_keys(input, codes, 1, false), std::nullopt);
+    EXPECT_EQ(input.events.size(), 1u);
+    input = RawInput{{key(263), key(258)}};
+    EXPECT_EQ(take_start_keys(input, codes, 1, true), KeyboardFocus::join());
+    EXPECT_TRUE(input.events.empty());
+}
+
 TEST(Sweep, PhaseAndEasing) {
     EXPECT_NEAR(sweep_phase(0ns, true), 0.2272727, 1e-6);
     EXPECT_NEAR(sweep_phase(5s, true), 0.2272727, 1e-6);

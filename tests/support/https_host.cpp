@@ -146,7 +146,10 @@ void HttpsHost::handle(int fd) {
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     gnutls_session_t session;
-    if (gnutls_init(&session, GNUTLS_SERVER) < 0) return;
+    // A client that gives up on the handshake (an untrusted certificate)
+    // closes its end while we still write; that must be an error of this
+    // session, not a SIGPIPE that ends the whole test program.
+    if (gnutls_init(&session, GNUTLS_SERVER | GNUTLS_NO_SIGNAL) < 0) return;
     gnutls_set_default_priority(session);
     gnutls_credentials_set(session, GNUTLS_CRD_CERTIFICATE, tls_->credentials);
     gnutls_transport_set_int(session, fd);

@@ -1,12 +1,13 @@
-// The server pages' display pieces; see cards.hpp.
+// The server pages' display widgets; see cards.hpp.
 #include "gui/shell/cards.hpp"
 
 #include <vector>
 
-#include "gui/badge_initial.hpp"
 #include "gui/card_layout.hpp"
+#include "gui/lista/small_painters.hpp"
 #include "gui/colour.hpp"
 #include "gui/shell/paint.hpp"
+#include "gui/shell/painters.hpp"
 
 namespace kalv {
 
@@ -24,7 +25,7 @@ void server_badge(ImDrawList* dl, const ImRect& rect, std::string_view name, std
         fill_rect(dl, rect, palette::box_fill, 3);
         stroke_inside(dl, rect, white_alpha(33), 3, 1);
     }
-    Galley g = lay_out(badge_initial(name), FontFamily::Bold, font_size, selected ? palette::white : palette::text);
+    Galley g = lay_out(name_initial(name), FontFamily::Bold, font_size, selected ? palette::white : palette::text);
     paint_galley(dl, rect.GetCenter() - g.extent * 0.5f, g);
 }
 
@@ -48,7 +49,7 @@ float section_heading(ImDrawList* dl, float left_x, float right_x, float top_y, 
 
 float info_tile(ImDrawList* dl, float x, float y, float width, std::string_view label, std::string_view value) {
     const float wrap = info_tile_wrap(width);
-    Galley l = lay_out(label, FontFamily::Text, 12.5f, palette::hint, 0, -1, galley_wrap_width(wrap));
+    Galley l = one_line_text(label, FontFamily::Text, 12.5f, palette::hint, wrap);
     Galley v = text_galley(value, FontFamily::Text, 14, palette::text, wrap);
     const float height = info_tile_height(l.extent.y, v.extent.y);
     const ImRect tile(x, y, x + width, y + height);
@@ -97,7 +98,7 @@ float tag_chips(ImDrawList* dl, float left_x, float right_x, float top_y, std::s
     const ChipRows rows = chip_rows(left_x, right_x, top_y, widths, scale);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const Box& c = rows.chips[i];
-        const ImRect chip(c.x0, c.y0, c.x1, c.y1);
+        const ImRect chip(c.min.x, c.min.y, c.max.x, c.max.y);
         fill_rect(dl, chip, white_alpha(28), 3);
         paint_galley(dl, chip.GetCenter() - texts[i].extent * 0.5f, texts[i]);
     }

@@ -1,4 +1,4 @@
-// The display pieces the server pages stack, painted in the theme: the
+// The display widgets the server pages stack, painted in the theme: the
 // server badge (a picture or the name's initial), section headings with
 // their rule, information tiles, notice cards with their warning or
 // information icon, and rows of tag chips. Each paints at the position the

@@ -62,14 +62,14 @@ std::optional<std::string> language_menu(const ImRect& rect, std::span<const Lan
 
     // Every row senses first, so the highlight moves before any row is
     // painted and only one row shows it.
-    const Box menu{rect.Min.x, rect.Min.y, rect.Max.x, rect.Max.y};
+    const Box menu{{rect.Min.x, rect.Min.y}, {rect.Max.x, rect.Max.y}};
     std::vector<Response> responses;
     responses.reserve(rows.size());
     std::optional<std::size_t> hovered;
     std::optional<std::string> clicked;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Box b = language_menu_row(menu, i, row_height);
-        responses.push_back(interact(ImRect(b.x0, b.y0, b.x1, b.y1), widget_id("kalv-lang-opt", static_cast<int>(i)),
+        responses.push_back(interact(ImRect(b.min.x, b.min.y, b.max.x, b.max.y), widget_id("kalv-lang-opt", static_cast<int>(i)),
                                      true, false, false));
         if (responses.back().hovered) hovered = i;
         if (responses.back().clicked && !clicked) clicked = rows[i].code;

@@ -20,6 +20,7 @@
 #include "gui/colour.hpp"
 #include "gui/notice.hpp"
 #include "gui/popup_layout.hpp"
+#include "gui/shell/icons.hpp"
 
 namespace kalv {
 
@@ -62,10 +63,10 @@ using FlagPainter = std::function<void(ImDrawList*, const ImRect&, std::string_v
 // The language menu in `rect`: one row per entry under the ids
 // ("kalv-lang-opt", i); a hovered row takes `highlighted`. Returns the code
 // of a clicked row, for the caller to queue as its language filter. Flags
-// are painted by `flag` when one is given.
+// are painted by `flag` (region_flag unless another is given).
 std::optional<std::string> language_menu(const ImRect& rect, std::span<const LanguageMenuRow> rows, float row_height,
                                          float scale, std::string_view current_code, std::size_t& highlighted,
-                                         const FlagPainter& flag = {});
+                                         const FlagPainter& flag = region_flag);
 
 // The notice dialog at the layout cursor of the current window: its
 // message and, when the notice has a download address, "Descargar" /

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "gui/shell/fonts.hpp"
+#include "gui/shell/input_gate.hpp"
 #include "gui/shell/window_control.hpp"
 
 namespace kalv {
@@ -190,6 +191,7 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
     window_exists.store(true);
 
     Result<void> outcome;
+    InputGate gate;
     int frame = 0;
     int settle = 2;  // frames still to draw before sleeping: hover and focus settle a frame late
     while (!glfwWindowShouldClose(window)) {
@@ -211,6 +213,10 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
+        const RawInput gathered = gate.gather(io);
+        RawInput kept = gathered;
+        app.raw_input_hook(kept);
+        gate.apply(io, gathered, kept);
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(io.DisplaySize);

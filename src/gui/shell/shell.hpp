@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/raw_input.hpp"
 #include "util/result.hpp"
 
 namespace kalv {
@@ -37,6 +38,9 @@ public:
     // Every frame, inside a borderless toolkit window that covers the
     // whole window.
     virtual void update() = 0;
+    // Before every frame, before the toolkit sees the frame's input: may
+    // drop events or append some.
+    virtual void raw_input_hook(RawInput&) {}
 };
 
 // Runs the window until it closes. Fails when the window or its context

@@ -6,6 +6,7 @@
 
 #include "gui/colour.hpp"
 #include "gui/shell/paint.hpp"
+#include "gui/theme/ornaments.hpp"
 #include "gui/widget_looks.hpp"
 #include "main/switches.hpp"
 
@@ -58,12 +59,10 @@ float go_glow_amount(const Response& r, bool enabled) {
 }
 
 void paint_glow(ImDrawList* dl, const ImRect& rect, float amount) {
-    if (!(amount > 0)) return;
-    auto alpha = [amount](float top) {
-        return static_cast<std::uint8_t>(std::clamp(top * amount, 0.0f, 255.0f));
-    };
-    rect_shadow(dl, rect, 3, ImVec2(0, 0), 22, 2, with_alpha(palette::accent, alpha(107)));
-    stroke_outside(dl, rect, with_alpha(palette::glow_ring, alpha(115)), 3, 1);
+    const auto colours = glow_colours(amount);
+    if (!colours) return;
+    rect_shadow(dl, rect, 3, ImVec2(0, 0), 22, 2, colours->shadow);
+    stroke_outside(dl, rect, colours->ring, 3, 1);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "gui/actualizar/update_view.hpp"
 #include "gui/colour.hpp"
 #include "gui/frame_steps.hpp"
+#include "gui/intro/intro.hpp"
 #include "gui/launch_from_window.hpp"
 #include "gui/poll_results.hpp"
 #include "gui/shell/fonts.hpp"
@@ -52,34 +53,7 @@ WindowApp::WindowApp(AppState state, std::optional<platform::InstanceLock> lock)
 
 void WindowApp::created() { register_fonts(); }
 
-void WindowApp::apply_window_size() {
-    WindowMode wanted = window_size(state_);
-    if (state_.window_mode == wanted) return;
-    if (wanted.compact) state_.start_height = wanted.height;
-    WindowControl& control = window_control();
-    if (state_.window_mode && state_.window_mode->compact == wanted.compact) {
-        control.set_inner_size(wanted.width, wanted.height);
-    } else {
-        control.set_resizable(!wanted.compact);
-        if (wanted.compact) control.set_min_inner_size(start_window_width, 200);
-        else control.set_min_inner_size(full_window_min_width, full_window_min_height);
-        float x = 0, y = 0, w = 0, h = 0;
-        bool known = control.outer_rect(x, y, w, h);
-        control.set_inner_size(wanted.width, wanted.height);
-        if (known) {
-            // Keep the window's centre where it was, on the monitor.
-            float left = std::max(0.0f, x + w / 2 - wanted.width / 2);
-            float top = std::max(0.0f, y + h / 2 - wanted.height / 2);
-            float mw = 0, mh = 0;
-            if (control.monitor_size(mw, mh)) {
-                left = std::max(0.0f, std::min(left, mw - wanted.width));
-                top = std::max(0.0f, std::min(top, mh - wanted.height - 40));
-            }
-            control.move_to(left, top);
-        }
-    }
-    state_.window_mode = wanted;
-}
+void WindowApp::apply_window_size() { kalv::apply_window_size(state_, window_control()); }
 
 // The new program starts with this start's arguments.
 static UpdateHooks update_hooks(const AppState& state) {
@@ -96,7 +70,7 @@ void WindowApp::update() {
     AppState& s = state_;
     const Instant now = std::chrono::steady_clock::now();
     const bool spanish = spanish_texts();
-    // The intro runs first here, once it exists.
+    draw_intro();
     poll_results(s);
     if (s.bring_to_front) {
         s.bring_to_front = false;
@@ -122,12 +96,18 @@ void WindowApp::update() {
         apply_window_size();
     } else {
         if (status_refresh_due(s, now)) refresh_saved_statuses(s);
-        // The list's first request (refresh_list while list_generation is 0)
-        // and the list screen draw here.
+        if (s.list_generation == 0 && s.services.refresh_list) s.services.refresh_list(s);
+        // The list screen frame draws here.
         draw_list_frame(window);
     }
     if (toast) draw_update_toast(s, window);
     if (auto delay = repaint_delay(s)) request_repaint_after(*delay);
+}
+
+void WindowApp::raw_input_hook(RawInput& input) {
+    intro_input_hook(input);
+    if (state_.frozen) freeze_input(input);
+    start_input_hook(state_, input);
 }
 
 void WindowApp::draw_start_frame(const ImRect& window) {

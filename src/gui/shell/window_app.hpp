@@ -25,6 +25,7 @@ public:
 
     void created() override;
     void update() override;
+    void raw_input_hook(RawInput& input) override;
 
     AppState& state() { return state_; }
 

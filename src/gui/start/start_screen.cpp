@@ -143,6 +143,25 @@ std::optional<KeyboardFocus> start_key_focus(StartKey key, std::optional<int> fo
     return std::nullopt;
 }
 
+std::optional<KeyboardFocus> take_start_keys(RawInput& input, const StartKeyCodes& codes,
+                                             std::optional<int> focused_card, bool has_last_server) {
+    std::optional<KeyboardFocus> request;
+    std::erase_if(input.events, [&](const InputEvent& e) {
+        if (e.kind != InputKind::Key || !e.pressed) return false;
+        std::optional<StartKey> key;
+        if (e.code == codes.left) key = StartKey::left;
+        else if (e.code == codes.right) key = StartKey::right;
+        else if (e.code == codes.tab) key = StartKey::tab;
+        if (!key) return false;
+        auto focus = start_key_focus(*key, focused_card, has_last_server);
+        if (!focus) return false;
+        request = focus;
+        if (focus->target == KeyboardFocus::Target::card) focused_card = focus->index;
+        return true;
+    });
+    return request;
+}
+
 double sweep_phase(std::chrono::nanoseconds since_start, bool scene_on) {
     constexpr std::int64_t period = 1'100'000'000;
     if (scene_on) return 0.25 / 1.1;

@@ -21,6 +21,7 @@
 
 #include "details/rows.hpp"
 #include "gui/app_state.hpp"
+#include "gui/raw_input.hpp"
 #include "gui/start/keyboard_focus.hpp"
 #include "util/bilingual.hpp"
 #include "util/result.hpp"
@@ -110,6 +111,18 @@ void join_last_server(AppState& state, const StartServices& services);
 // Tab the last server's Join), given which card has the focus now.
 enum class StartKey { left, right, tab };
 std::optional<KeyboardFocus> start_key_focus(StartKey key, std::optional<int> focused_card, bool has_last_server);
+
+// The key numbers of those keys in the frame's input.
+struct StartKeyCodes {
+    int left = -1, right = -1, tab = -1;
+};
+
+// The family choice page's keyboard handler over the frame's input, before
+// the toolkit sees it: each press of those keys that start_key_focus
+// answers is taken out of the input (so the toolkit's own navigation does
+// not move the focus too) and the last answer is the focus request.
+std::optional<KeyboardFocus> take_start_keys(RawInput& input, const StartKeyCodes& codes,
+                                             std::optional<int> focused_card, bool has_last_server);
 
 // The searching sweep: its phase (0..1) at a time, fixed while a demo scene
 // is shown, eased along the cubic curve (0.42, 0) (0.58, 1), and where the

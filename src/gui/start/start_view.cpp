@@ -21,8 +21,6 @@ namespace {
 
 constexpr float title_height = 44;
 
-bool key_pressed(ImGuiKey_ key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
-
 // Moves the keyboard focus to the widget now, shown as focused.
 void give_focus(ImGuiID id) {
     ImGui::SetFocusID(id, ImGui::GetCurrentWindow());
@@ -38,22 +36,6 @@ std::optional<int> focused_card() {
     return std::nullopt;
 }
 
-// The keys of the family choice page: the arrows choose a card, Tab goes to
-// the last server's Join.
-void family_keys(AppState& state, bool has_last) {
-    std::optional<StartKey> key;
-    if (key_pressed(ImGuiKey_LeftArrow)) key = StartKey::left;
-    else if (key_pressed(ImGuiKey_RightArrow)) key = StartKey::right;
-    else if (key_pressed(ImGuiKey_Tab)) key = StartKey::tab;
-    if (!key) return;
-    if (auto focus = start_key_focus(*key, focused_card(), has_last)) {
-        state.keyboard_focus = *focus;
-        // The key is taken: the toolkit's own arrow navigation must not move
-        // the focus elsewhere.
-        ImGui::NavMoveRequestCancel();
-    }
-}
-
 // A saved server's title on the last server row: its name, else its key.
 std::string saved_title(const Saved& saved) { return saved.name.empty() ? saved_key(saved) : saved.name; }
 
@@ -61,7 +43,6 @@ void draw_family_page(AppState& state, const ImRect& content, Instant now, ImTex
                       const StartServices& services) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const std::optional<Saved> last = start_last_server(state.profile.servers);
-    family_keys(state, last.has_value());
 
     const float cards_bottom = content.Max.y - 38 - (last ? 70 : 0);
     const float card_w = (content.GetWidth() - 10) / 2;
@@ -132,6 +113,15 @@ void draw_searching_page(AppState& state, const ImRect& content, bool pelta, con
 }
 
 }  // namespace
+
+void start_input_hook(AppState& state, RawInput& input) {
+    const auto* start = std::get_if<screen::Start>(&state.screen);
+    if (!start || start->step != 0 || !GImGui) return;
+    const StartKeyCodes codes{ImGui::GetKeyIndex(ImGuiKey_LeftArrow), ImGui::GetKeyIndex(ImGuiKey_RightArrow),
+                              ImGui::GetKeyIndex(ImGuiKey_Tab)};
+    const bool has_last = start_last_server(state.profile.servers).has_value();
+    if (auto focus = take_start_keys(input, codes, focused_card(), has_last)) state.keyboard_focus = *focus;
+}
 
 void draw_page_header(AppState& state, const ImRect& rect, bool pelta, std::string_view status,
                       const StartServices& services) {

@@ -11,6 +11,7 @@
 #include <imgui_internal.h>
 
 #include "gui/app_state.hpp"
+#include "gui/raw_input.hpp"
 #include "gui/start/start_screen.hpp"
 
 namespace kalv {
@@ -18,6 +19,11 @@ namespace kalv {
 // Once per frame while the screen is Start; `window` is the whole window
 // and `icon` the window icon's texture.
 void draw_start_screen(AppState& state, const ImRect& window, ImTextureID icon);
+
+// The start screen's keyboard handler, run on the frame's input before the
+// toolkit sees it: on the family choice page the arrow keys and Tab become
+// a focus request in `keyboard_focus`.
+void start_input_hook(AppState& state, RawInput& input);
 
 // The header of the searching page and the setup card: the back button,
 // the family's name and the status at the right.

@@ -1,0 +1,21 @@
+// The opening intro's two entries on the window thread: the input hook,
+// called with the frame's raw input before the toolkit sees it, and
+// draw_intro, called first in every frame before any screen is drawn. The
+// screens are drawn beneath as usual; while the intro covers the window they
+// get no user input. The timing lives in intro_state.hpp, the pictures in
+// intro_pictures.hpp.
+#pragma once
+
+#include "gui/raw_input.hpp"
+
+namespace kalv {
+
+// Takes the frame's user input while the intro shows; a press starts its
+// fade-out.
+void intro_input_hook(RawInput& input);
+
+// Advances and paints the intro above everything; true while it covers
+// the window, false once it is done.
+bool draw_intro();
+
+}  // namespace kalv

@@ -1,0 +1,53 @@
+// Uploading, replacing and freeing OpenGL textures; see texture.hpp.
+#include "gui/shell/texture.hpp"
+
+#include <GLFW/glfw3.h>
+
+namespace kalv {
+
+namespace {
+
+// glGenerateMipmap is OpenGL 3.0; the system's GL header declares only
+// the old functions, so it is looked up once through GLFW.
+// Without it the texture keeps plain linear filtering: a mipmap filter
+// with no mipmaps would leave the texture incomplete and draw nothing.
+using Generate = void (*)(GLenum);
+Generate mipmap_generator() {
+    static const auto generate = reinterpret_cast<Generate>(glfwGetProcAddress("glGenerateMipmap"));
+    return generate;
+}
+
+void fill(int width, int height, const std::uint8_t* rgba, bool mipmaps) {
+    const Generate generate = mipmaps ? mipmap_generator() : nullptr;
+    mipmaps = generate != nullptr;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (generate) generate(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
+unsigned upload_texture(int width, int height, const std::uint8_t* rgba, bool mipmaps) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    fill(width, height, rgba, mipmaps);
+    return texture;
+}
+
+void replace_texture(unsigned texture, int width, int height, const std::uint8_t* rgba, bool mipmaps) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    fill(width, height, rgba, mipmaps);
+}
+
+void free_texture(unsigned texture) {
+    GLuint t = texture;
+    if (t) glDeleteTextures(1, &t);
+}
+
+}  // namespace kalv
