@@ -6,6 +6,7 @@
 
 #include "gui/colour.hpp"
 #include "gui/shell/paint.hpp"
+#include "gui/shell/painters.hpp"
 #include "gui/start/start_screen.hpp"
 
 namespace kalv {
@@ -110,7 +111,7 @@ Response runner_card(const ImRect& rect, int index, std::string_view title, std:
     const float room = std::max(10.0f, rect.Max.x - 20 - text_x);
     Galley t = lay_out(title, FontFamily::Disp, 34, title_colour, 0.34f, -1, room);
     paint_galley(dl, ImVec2(text_x, o - 13.3f - t.extent.y / 2), t);
-    Galley s = lay_out(subtitle, FontFamily::Text, 14, subtitle_colour, 0, -1, room);
+    Galley s = one_line_text(subtitle, FontFamily::Text, 14, subtitle_colour, rect.Max.x - 20 - text_x);
     paint_galley(dl, ImVec2(text_x, o + 20.5f - s.extent.y / 2), s);
     return r;
 }
