@@ -21,7 +21,9 @@
 #include "details/rows.hpp"
 #include "gui/instant.hpp"
 #include "gui/launch_state.hpp"
+#include "gui/lista/apartar/mods_watch.hpp"
 #include "gui/lista/join_progress.hpp"
+#include "gui/lista/list_workers.hpp"
 #include "gui/lista/report_form.hpp"
 #include "gui/screen.hpp"
 #include "gui/server_status.hpp"
@@ -151,6 +153,12 @@ struct AppState {
     std::optional<AsideResult> aside_note;              // mods set aside by the last launch
     std::optional<Instant> aside_shown_at;              // when that was reported
 
+    // Server list screen: the look-up schedule, the start-up check of
+    // set-aside mods and the list workers.
+    std::map<std::string, Instant> lookups_started;  // code -> when its look-up started
+    bool mods_startup_done = false;      // the start-up check of set-aside mods ran
+    ListWorkers list_workers;            // starts the list's workers; empty: starts nothing
+
     // Runners and launch.
     std::vector<RunnerRow> runners;              // detected runners
     std::optional<std::size_t> selected_runner;  // index into runners
@@ -206,7 +214,8 @@ struct AppState {
     std::optional<Instant> kind_picked_at;    // when the player picked a runner family
     std::optional<std::string> start_note;    // note under the family cards
 
-    // Fields of the set-aside mods watch (mods_watch) come with that screen.
+    // Set-aside mods return.
+    std::optional<ModsWatch> mods_watch;  // watching the game that needed mods set aside
 };
 
 }  // namespace kalv

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "gui/colour.hpp"
@@ -68,6 +69,9 @@ protected:
         options.env["KALV_SHOW"] = show.empty() ? std::nullopt : std::optional<std::string>(show);
         options.env["KALV_FROZEN"] = std::nullopt;
         options.env["KALV_LIT"] = std::nullopt;
+        // The list the window asks at start: nothing listens there.
+        options.env["KALV_LIST_URL"] = "http://127.0.0.1:1";
+        for (const auto& [name, value] : extra_env_) options.env[name] = value;
         options.env["KALV_SHOT"] = (home_ / "shot.png").string();
         options.env["LIBGL_ALWAYS_SOFTWARE"] = "1";
         // The system's GL and X libraries keep allocations until exit; they
@@ -91,10 +95,13 @@ protected:
 
     void write_app_json(const std::string& text) { test::write_file(home_ / "local" / "Kalv" / "app.json", text); }
 
-    // The backdrop where the window's centre is, and its two far ends.
-    void expect_backdrop(const Picture& p, int top_y) {
-        int cx = p.width / 2, cy = p.height / 2;
-        EXPECT_NEAR_COLOUR(p.at(cx, cy), backdrop_colour(0.5f), 3);
+    // The backdrop at a point where nothing else is drawn (the window's
+    // centre unless given), and its two far ends.
+    void expect_backdrop(const Picture& p, int top_y, std::optional<std::pair<int, int>> free_point = {}) {
+        const float cx = p.width / 2.0f, cy = p.height / 2.0f;
+        const auto [x, y] = free_point.value_or(std::pair{p.width / 2, p.height / 2});
+        EXPECT_NEAR_COLOUR(p.at(x, y),
+                           backdrop_colour(backdrop_position(x + 0.5f, y + 0.5f, cx, cy, p.width, p.height)), 3);
         Colour near_top = p.at(20, top_y + 10), near_bottom = p.at(p.width - 20, p.height - 10);
         EXPECT_LT(distance(near_top, palette::backdrop_top), distance(near_top, palette::backdrop_bottom))
             << show(near_top);
@@ -104,6 +111,7 @@ protected:
 
     TempDir home_;
     std::optional<test::VirtualDisplay> display_;
+    std::map<std::string, std::optional<std::string>> extra_env_;
 };
 
 TEST_F(WindowShot, FirstStartIsTheCompactStartScreen) {
@@ -182,7 +190,7 @@ TEST_F(WindowShot, AChosenRunnerOpensTheFullListWindow) {
     int minimise_line = 0;
     for (int x = 1040 - 3 * 46 + 18; x < 1040 - 2 * 46 - 18; ++x) minimise_line += p.at(x, 27).r > 100;
     EXPECT_GT(minimise_line, 4);
-    expect_backdrop(p, 56);
+    expect_backdrop(p, 56, std::pair{520, 560});  // below the list banner, above the status bar
     EXPECT_GT(p.at(0, 340).r, p.at(3, 340).r);
     EXPECT_GT(p.at(520, 679).r, p.at(520, 676).r);
 }
@@ -256,6 +264,47 @@ TEST_F(WindowShot, TheStillIntroShowsTheFinalPicture) {
     Colour want = intro_texel({true, 0}, 640, 266, x, y);
     EXPECT_NEAR_COLOUR(want, palette::accent, 30);
     EXPECT_NEAR_COLOUR(p.at(x, y), want, 40);
+}
+
+// The demo list from an offline fixture: the Servers screen with its table
+// of rows, the top bar and the status bar.
+TEST_F(WindowShot, TheFrozenListShowsItsRows) {
+    test::write_file(home_ / "mirn" / "mirn.exe", "MZ");
+    write_app_json(R"({"mirn": ")" + (home_ / "mirn" / "mirn.exe").string() + R"(", "start": "mirncity"})");
+    std::string servers;
+    for (int i = 0; i < 12; ++i) {
+        servers += std::string(i ? "," : "") + R"({"code": "kalv-test-row-)" + std::to_string(i) +
+                   R"(", "name": "Servidor )" + std::to_string(i) +
+                   R"(", "description": "Rol y carreras", "language": "es", "players": )" + std::to_string(30 - i) +
+                   R"(, "max_players": 32, "version": 11, "tags": ["rol"]})";
+    }
+    test::write_file(home_ / "fixture.json", R"({"servers": [)" + servers + "]}");
+    extra_env_["KALV_FROZEN"] = "1";
+    extra_env_["KALV_LIST_FIXTURE"] = (home_ / "fixture.json").string();
+    Picture p = shoot();
+    ASSERT_EQ(p.width, 1040);
+    ASSERT_EQ(p.height, 680);
+    // The top bar: the panel colour across the top, left of the chips.
+    EXPECT_NEAR_COLOUR(p.at(400, 10), palette::panel, 1);
+    // The status bar along the bottom.
+    EXPECT_NEAR_COLOUR(p.at(300, 672), rgb(0x170F22), 2);
+    // The table: a faint rule under every line, one every 62 x 1.07
+    // points, and a bright name in each line.
+    std::vector<int> rules;
+    for (int y = 150; y < 640; ++y)
+        if (p.at(60, y).r >= p.at(60, y - 3).r + 6 && p.at(60, y).r >= p.at(60, y + 3).r + 6 &&
+            (rules.empty() || y - rules.back() > 4))
+            rules.push_back(y);
+    std::vector<int> lines;  // tops of lines bounded by rules 66 points apart
+    for (std::size_t i = 1; i < rules.size(); ++i)
+        if (std::abs(rules[i] - rules[i - 1] - 66) <= 1) lines.push_back(rules[i - 1]);
+    ASSERT_GE(lines.size(), 4u) << "rules found: " << rules.size();
+    for (std::size_t line = 0; line < 4; ++line) {
+        int bright = 0;
+        for (int x = 77; x < 250; ++x)
+            for (int y = lines[line] + 2; y < lines[line] + 64; ++y) bright += p.at(x, y).r > 200;
+        EXPECT_GT(bright, 20) << "line " << line;
+    }
 }
 
 }  // namespace

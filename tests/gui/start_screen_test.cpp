@@ -117,12 +117,12 @@ TEST(RunnersOfKind, AFamilylessRecordFollowsItsKindAndTheSavedPath) {
     EXPECT_TRUE(runners_of_kind(state, true).empty());
 }
 
-TEST(CardStatus, FirstThatHolds) {
+TEST(FamilyStatus, FirstThatHolds) {
     struct Case {
         const char* name;
         bool detecting;
         std::vector<RunnerRow> runners;
-        CardStatus want;
+        FamilyStatus want;
     } cases[] = {
         {"looking while nothing is known", true, {}, {{"Buscando…", "Looking…"}, false}},
         {"a known runner while a new search runs", true, {runner(true, "p/pelta.exe", false, "1.0")},
@@ -140,7 +140,7 @@ TEST(CardStatus, FirstThatHolds) {
         AppState state;
         state.detecting_runners = c.detecting;
         state.runners = c.runners;
-        EXPECT_EQ(card_status(state, true), c.want);
+        EXPECT_EQ(family_status(state, true), c.want);
     }
 }
 

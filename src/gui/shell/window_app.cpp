@@ -10,6 +10,7 @@
 #include "gui/frame_steps.hpp"
 #include "gui/intro/intro.hpp"
 #include "gui/launch_from_window.hpp"
+#include "gui/lista/list_views.hpp"
 #include "gui/poll_results.hpp"
 #include "gui/shell/fonts.hpp"
 #include "gui/shell/paint.hpp"
@@ -151,6 +152,7 @@ void WindowApp::draw_start_frame(const ImRect& window) {
 void WindowApp::draw_list_frame(const ImRect& window) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     backdrop_gradient(dl, window);
+    list_screen_frame(state_, window);
 
     WindowControl& control = window_control();
     const bool maximized = control.maximised();

@@ -52,7 +52,7 @@ std::string bare_version(std::string_view version) {
     return std::string(version.substr(at));
 }
 
-CardStatus card_status(const AppState& state, bool pelta) {
+FamilyStatus family_status(const AppState& state, bool pelta) {
     if (state.detecting_runners && state.runners.empty()) return {{"Buscando…", "Looking…"}, false};
     std::optional<std::size_t> picked = pick_runner_of_kind(state, pelta);
     if (!picked) return {{"No encontrado: pulsa para buscarlo", "Not found: press to look for it"}, false};

@@ -70,12 +70,12 @@ std::optional<std::size_t> pick_runner_of_kind(const AppState& state, bool pelta
 std::string bare_version(std::string_view version);
 
 // What a family card says under its name, and whether in the warning colour.
-struct CardStatus {
+struct FamilyStatus {
     Bilingual text;
     bool warning = false;
-    bool operator==(const CardStatus&) const = default;
+    bool operator==(const FamilyStatus&) const = default;
 };
-CardStatus card_status(const AppState& state, bool pelta);
+FamilyStatus family_status(const AppState& state, bool pelta);
 
 // Selects the family's runner, copies its launch settings and opens the
 // setup card of that family.

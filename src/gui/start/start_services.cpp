@@ -1,10 +1,14 @@
 // The running window's start screen services.
 #include "gui/start/start_services.hpp"
 
+#include <chrono>
+
 #include "gui/launch_from_window.hpp"
+#include "gui/lista/list_actions.hpp"
 #include "gui/poll_results.hpp"
 #include "gui/shared/game_folder.hpp"
 #include "gui/start/setup_card.hpp"
+#include "main/switches.hpp"
 #include "platform/dialogs.hpp"
 #include "platform/env.hpp"
 #include "platform/files.hpp"
@@ -33,6 +37,9 @@ StartServices window_start_services() {
         if (state.services.save_app_choices) state.services.save_app_choices(state);
     };
     s.refresh_saved_statuses = refresh_saved_statuses;
+    s.start_join = [](AppState& state, const std::string& key) {
+        start_join(state, key, std::chrono::steady_clock::now(), spanish_texts());
+    };
     s.pick_program_file = [](bool pelta) {
         ProgramDialog dialog = program_dialog(pelta);
         return platform::pick_file_dialog(pick_text(dialog.title), dialog.filter_name, dialog.patterns);

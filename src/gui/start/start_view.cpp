@@ -51,7 +51,7 @@ void draw_family_page(AppState& state, const ImRect& content, Instant now, ImTex
         float x = content.Min.x + i * (card_w + 10);
         ImRect card(ImVec2(x, content.Min.y), ImVec2(x + card_w, cards_bottom));
         if (state.keyboard_focus == KeyboardFocus::card(i)) give_focus(widget_id("kalv-slab", i));
-        CardStatus status = card_status(state, pelta);
+        FamilyStatus status = family_status(state, pelta);
         Response r = runner_card(card, i, family_name(pelta), pick_text(status.text), status.warning);
         if (r.clicked) pick_family(state, pelta, now, services);
     }

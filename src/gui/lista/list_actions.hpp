@@ -1,0 +1,90 @@
+// The list screen's actions that start slow work: a fresh list, the next
+// page, the look-up of a code, a server's status, the local-network search.
+// Each checks the state, records what it started and calls one worker
+// starter of `state.list_workers`; none waits for an answer. Also the list
+// service address they use and the small text rules the result poll needs
+// (look-up error kinds, masking a server's identity in an error text).
+// Applying the answers is not done here.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "gui/app_state.hpp"
+#include "gui/instant.hpp"
+#include "util/bilingual.hpp"
+
+namespace kalv {
+
+// Rows asked for per page of the public list.
+inline constexpr std::uint32_t list_page_size = 50;
+
+// The query of one page from the list view: the search words (only while
+// the box holds search words), the filters, name order and the page.
+PageQuery list_query(const AppState& state, std::uint32_t page);
+
+// KALV_LIST_URL, else the saved address, else the built-in one.
+std::string list_address(const AppState& state);
+
+// A new generation of the public list: rows and totals cleared, page 1 and
+// the language counts asked for.
+void refresh_list(AppState& state);
+
+// The next page, unless one is on its way, the list is not loaded or every
+// matching row is here.
+void load_more(AppState& state);
+
+// The row of a code, unless its look-up started 14 whole seconds ago or
+// less.
+void start_code_lookup(AppState& state, const std::string& code, Instant now);
+
+// A status query of a server line; its answer replaces the entry, which
+// shows as checking meanwhile.
+void start_status_check(AppState& state, const std::string& address, const std::string& fingerprint);
+
+// One local-network search, unless one runs or the list is a fixture (the
+// demo mode or the offline list).
+void start_local_search(AppState& state, Instant now, bool fixture_loaded);
+
+// "Elige un nombre antes de entrar." / "Choose a name before you join."
+extern const Bilingual choose_name_before_join;
+
+// Join on a row or a server page: the player's name is checked (the name
+// editor opens when it is not usable), the join card opens, and a listed
+// server's code is resolved, while a saved line or a local server goes
+// straight to the launch. A server of another version fails the join at
+// once; a key without a card does nothing.
+void start_join(AppState& state, const std::string& key, Instant now, bool spanish);
+
+// What a failed look-up means for the join.
+namespace lookup_error {
+struct NotThisCode {
+    bool operator==(const NotThisCode&) const = default;
+};
+struct NotListed {
+    bool operator==(const NotListed&) const = default;
+};
+struct Other {
+    std::string text;
+    bool operator==(const Other&) const = default;
+};
+}  // namespace lookup_error
+using LookupError = std::variant<lookup_error::NotThisCode, lookup_error::NotListed, lookup_error::Other>;
+
+LookupError classify_lookup_error(std::string_view text);
+
+// The error text with the server's address, fingerprint (both cases) and
+// host replaced by "…" wherever they occur; parts of 2 bytes or fewer are
+// left alone.
+std::string mask_server_identity(std::string_view text, std::string_view address, std::string_view fingerprint);
+
+// False when `a` is empty; else whether the texts differ beyond ASCII case.
+bool differs_ignoring_case(std::string_view a, std::string_view b);
+
+// The data folder the launch uses: under the Profile's local application
+// data folder when it names one, else under LOCALAPPDATA.
+std::filesystem::path current_data_folder(const AppState& state);
+
+}  // namespace kalv

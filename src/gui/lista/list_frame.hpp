@@ -1,0 +1,59 @@
+// The list screen's per-frame work that is not drawing: the delayed
+// refresh after typing, the look-ups of codes in the search box and of the
+// saved servers, the local-network search schedule, the start-up return of
+// set-aside mods, and the keyboard (Escape, the arrows, Enter). Each reads
+// and writes the state it is given; the clock, the keys and the outside
+// checks are handed in, so nothing here needs a window.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "gui/app_state.hpp"
+#include "gui/instant.hpp"
+#include "util/result.hpp"
+
+namespace kalv {
+
+// The seven runner programs asked about before set-aside mods come back.
+inline constexpr const char* runner_process_names[] = {"mirn.exe",   "pelta.exe", "rotwik.exe",  "sulbek.exe",
+                                                       "wemo.exe",   "gandrel.exe", "brisklet.exe"};
+
+struct FrameServices {
+    std::function<bool(const std::filesystem::path& data_folder)> has_set_aside_mods;
+    std::function<Result<bool>(std::span<const char* const> names)> any_runner_running;
+    std::function<void(AppState& state)> bring_mods_back;
+};
+
+struct TimedWork {
+    bool repaint_soon = false;  // watching the Local tab: look again in 0.5 s
+};
+
+// Steps that run before anything is drawn. `fixture_loaded`: the list is a
+// fixture (no local search).
+TimedWork list_timed_work(AppState& state, Instant now, bool fixture_loaded, const FrameServices& services);
+
+// The keys of one frame.
+struct NavKeys {
+    bool escape = false, up = false, down = false, enter = false;
+    bool alt_left = false;        // ArrowLeft with Alt
+    bool search_focused = false;  // the search box has keyboard focus
+};
+
+struct NavEffect {
+    bool release_focus = false;  // the arrows moved the highlight, not a text cursor
+    bool open_search = false;    // Enter in the search box: open what it holds
+};
+
+// Escape, the arrows and Enter. `visible_keys`: the keys of the visible
+// rows in order; `search_opens`: Enter in the search box has something to
+// open (search words only when they name a looked-up short code).
+NavEffect list_keyboard(AppState& state, const NavKeys& keys, std::span<const std::string> visible_keys,
+                        bool search_opens);
+
+// Whether Escape may close the join page now.
+bool join_page_closes(const AppState& state);
+
+}  // namespace kalv

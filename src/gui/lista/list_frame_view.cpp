@@ -1,0 +1,182 @@
+// The list screen's frame: each frame it does the timed work and the
+// keyboard of list_frame.hpp, then draws the top bar, the list page (the
+// Servers screen in a scroll area, its queued Page actions applied after
+// it) or the server page, the status bar, and the one page shown over the
+// list (name entry, join card, report form) with the veil. The window's
+// backdrop, title strip and caption buttons stay the window's; the worker
+// answers arrive through the window's result poll.
+#include <chrono>
+
+#include "gui/launch_from_window.hpp"
+#include "gui/lista/apartar/mods_return.hpp"
+#include "gui/lista/detail_views.hpp"
+#include "gui/lista/list_actions.hpp"
+#include "gui/lista/list_frame.hpp"
+#include "gui/lista/list_views.hpp"
+#include "gui/lista/page_actions.hpp"
+#include "gui/lista/search_box.hpp"
+#include "gui/lista/visible_rows.hpp"
+#include "gui/lista/window_detail_services.hpp"
+#include "gui/shell/paint.hpp"
+#include "gui/shell/shell.hpp"
+#include "gui/shell/window_services.hpp"
+#include "main/mods_aside.hpp"
+#include "main/running.hpp"
+#include "main/switches.hpp"
+
+namespace kalv {
+
+namespace {
+
+constexpr float top_bar_height = 56;
+constexpr float status_bar_height = 30;
+// #09040D at alpha 0xB8, premultiplied.
+constexpr Colour veil{6, 3, 9, 0xB8};
+
+bool fixture_loaded() { return list_fixture().has_value(); }
+
+Instant now() { return std::chrono::steady_clock::now(); }
+
+void save_choices(const AppState& state) {
+    if (state.services.save_app_choices) state.services.save_app_choices(state);
+}
+
+// Once: the list workers answer on the window's results channel; then the
+// first list request.
+void start_list(AppState& state) {
+    if (!state.list_workers.page) state.list_workers = list_workers_for(state.results_tx, window_status_query());
+    if (state.list_generation == 0) refresh_list(state);
+}
+
+// The pages' services of the running window, with the list screen's join
+// and the clipboard.
+DetailServices detail_services(AppState& state) {
+    DetailServices d = window_detail_services(state);
+    const bool spanish = spanish_texts();
+    d.page.start_join = [spanish](AppState& s, const std::string& key) { start_join(s, key, now(), spanish); };
+    d.page.start_local_search = [](AppState& s) { start_local_search(s, now(), fixture_loaded()); };
+    d.join.start_join = d.page.start_join;
+    d.copy_to_clipboard = [](const std::string& text) { ImGui::SetClipboardText(text.c_str()); };
+    d.join.copy_to_clipboard = d.copy_to_clipboard;
+    return d;
+}
+
+FrameServices frame_services() {
+    FrameServices services;
+    services.has_set_aside_mods = [](const std::filesystem::path& folder) { return mods_are_aside(folder); };
+    services.any_runner_running = [](std::span<const char* const> names) {
+        return any_process_running(std::vector<std::string>(names.begin(), names.end()));
+    };
+    services.bring_mods_back = [](AppState& s) { bring_mods_back(s, window_mods_services(s), spanish_texts()); };
+    return services;
+}
+
+NavKeys read_keys() {
+    const ImGuiIO& io = ImGui::GetIO();
+    NavKeys keys;
+    keys.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    keys.up = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_UpArrow));
+    keys.down = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_DownArrow));
+    keys.enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+                 ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
+    keys.alt_left = io.KeyAlt && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_LeftArrow));
+    keys.search_focused = ImGui::GetStateStorage()->GetBool(ImGui::GetID("kalv-search-focused"));
+    return keys;
+}
+
+void list_page(AppState& state, const ImRect& rect, const DetailServices& services) {
+    const float w = rect.GetWidth();
+    const float scale = page_scale(w);
+    const float width = content_width(w, scale);
+    const float left = content_left(rect.Min.x, w, scale);
+    const std::vector<ServerCard> rows = visible_rows(state);
+
+    const bool to_top = state.list_loading;
+    state.list_loading = false;
+
+    ImGui::SetCursorScreenPos(rect.Min);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
+    std::vector<PageAction> actions;
+    bool load_more_requested = false;
+    if (ImGui::BeginChild("kalv-list-page", rect.GetSize(), false)) {
+        if (to_top) ImGui::SetScrollY(0);
+        const ImVec2 origin = ImGui::GetCursorScreenPos();
+        BodyFrame frame;
+        frame.page = rect;
+        frame.left = left;
+        frame.top = origin.y;
+        frame.scale = scale;
+        frame.content_width = width;
+        frame.view_top = rect.Min.y;
+        frame.view_bottom = rect.Max.y;
+        const float height = server_list_body(state, frame, rows, actions, load_more_requested);
+        ImGui::SetCursorScreenPos(origin);
+        ImGui::Dummy(ImVec2(64, std::max(64.0f, height)));
+    }
+    ImGui::EndChild();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar();
+    if (load_more_requested && !state.frozen) load_more(state);
+    apply_page_actions(state, actions, services.page);
+}
+
+}  // namespace
+
+void list_screen_frame(AppState& state, const ImRect& window) {
+    start_list(state);
+    const bool spanish = spanish_texts();
+    if (list_timed_work(state, now(), fixture_loaded(), frame_services()).repaint_soon) request_repaint_after(0.5);
+    const DetailServices services = detail_services(state);
+    if (!state.frozen && state.mods_watch)
+        if (auto wait = mods_watch_step(state, now(), window_mods_services(state), spanish))
+            request_repaint_after(static_cast<double>(wait->count()));
+
+    // Keyboard.
+    const std::vector<ServerCard> rows = visible_rows(state);
+    std::vector<std::string> keys;
+    for (const ServerCard& card : rows) keys.push_back(card.key);
+    const bool search_opens = !std::holds_alternative<pasted::Text>(state.search_kind) ||
+                              code_result_row(state, rows).has_value();
+    const NavEffect nav = list_keyboard(state, read_keys(), keys, search_opens);
+    if (nav.release_focus) ImGui::ClearActiveID();
+    if (nav.open_search && services.page.open_pasted_text &&
+        services.page.open_pasted_text(state, std::string(state.search_text))) {
+        state.search_text.clear();
+        state.search_kind = pasted::Text{};
+    }
+
+    const ImRect bar(window.Min, ImVec2(window.Max.x, window.Min.y + top_bar_height));
+    const ImRect status(ImVec2(window.Min.x, window.Max.y - status_bar_height), window.Max);
+    const ImRect page(ImVec2(window.Min.x, bar.Max.y), ImVec2(window.Max.x, status.Min.y));
+    const bool overlay = state.overlay_page != overlay_none;
+    if (overlay) ImGui::BeginDisabled();
+    top_bar(state, bar);
+    if (const auto* server = std::get_if<screen::ServerPage>(&state.screen)) {
+        const std::string key = server->key;
+        server_page(state, page, key, services);
+    } else {
+        list_page(state, page, services);
+    }
+    draw_status_bar(state, status);
+    if (overlay) ImGui::EndDisabled();
+
+    switch (state.overlay_page) {
+    case overlay_join:
+        ImGui::GetForegroundDrawList()->AddRectFilled(window.Min, window.Max, im(veil));
+        draw_join_progress(state, window, services);
+        break;
+    case overlay_name_entry: name_entry_popup(state, window, services, false); break;
+    case overlay_report:
+        if (!state.report_form) {
+            state.overlay_page = overlay_none;
+            break;
+        }
+        ImGui::GetForegroundDrawList()->AddRectFilled(window.Min, window.Max, im(veil));
+        report_form(state, window, services);
+        break;
+    default: break;
+    }
+}
+
+}  // namespace kalv

@@ -1,0 +1,132 @@
+// The server page and the pages over the list as the window paints them,
+// under a virtual display with software GL: the page gallery draws one
+// scene from a fixed state on a black ground and writes the frame as a
+// picture, checked by colours in chosen places, never against a stored
+// picture. Skipped where no virtual display can be started.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "gui/colour.hpp"
+#include "support/temp_dir.hpp"
+#include "support/xvfb.hpp"
+
+namespace kalv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    Colour at(int x, int y) const {
+        std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2], 255};
+    }
+    // Pixels within `tolerance` of the colour in the box [x0, x1) × [y0, y1).
+    int count(Colour c, int x0, int y0, int x1, int y1, int tolerance) const {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = y0; y < y1; ++y) {
+                const Colour p = at(x, y);
+                n += std::max({std::abs(p.r - c.r), std::abs(p.g - c.g), std::abs(p.b - c.b)}) <= tolerance;
+            }
+        return n;
+    }
+};
+
+class PageGallery : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        auto display = test::VirtualDisplay::start();
+        if (display) display_ = new test::VirtualDisplay(std::move(*display));
+    }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+    void SetUp() override {
+        if (!display_) GTEST_SKIP() << "no virtual display (Xvfb) on this machine";
+    }
+
+    Picture shoot(const std::string& scene) {
+        test::TempDir home;
+        fs::create_directories(home.path() / "run");
+        test::RunOptions options;
+        options.env["DISPLAY"] = display_->display();
+        options.env["WAYLAND_DISPLAY"] = std::nullopt;
+        options.env["XDG_RUNTIME_DIR"] = (home.path() / "run").string();
+        options.env["KALV_LANG"] = "en";
+        options.env["LIBGL_ALWAYS_SOFTWARE"] = "1";
+        options.env["ASAN_OPTIONS"] = "detect_leaks=0";
+        const fs::path shot = home.path() / (scene + ".png");
+        auto r = test::run_program(PAGE_GALLERY_BINARY, {scene, shot.string()}, options);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        Picture picture;
+        int channels = 0;
+        std::unique_ptr<unsigned char, void (*)(void*)> data(
+            stbi_load(shot.string().c_str(), &picture.width, &picture.height, &channels, 3), stbi_image_free);
+        if (!data) {
+            ADD_FAILURE() << "no picture written: " << r.err;
+            return picture;
+        }
+        picture.rgb.assign(data.get(), data.get() + static_cast<std::size_t>(picture.width) * picture.height * 3);
+        EXPECT_EQ(picture.width, 1000);
+        EXPECT_EQ(picture.height, 600);
+        return picture;
+    }
+
+    static test::VirtualDisplay* display_;
+};
+
+test::VirtualDisplay* PageGallery::display_ = nullptr;
+
+TEST_F(PageGallery, JoinCardOverTheVeil) {
+    const Picture p = shoot("join");
+    if (p.rgb.empty()) return;
+    // The veil over the black ground, outside the card.
+    EXPECT_EQ(p.count(Colour{9, 4, 13, 255}, 5, 295, 15, 305, 2), 100);
+    // The card (580 wide, centred) starts at x 210: its first step, the
+    // current one, is a filled pink circle left in the step row; the
+    // progress bar lies lower, out of this box.
+    EXPECT_GT(p.count(palette::accent, 226, 235, 254, 300, 12), 150);
+    // The second step waits: no pink right of the first label.
+    EXPECT_EQ(p.count(palette::accent, 330, 235, 420, 300, 12), 0);
+}
+
+TEST_F(PageGallery, ReportFormWithAChosenReason) {
+    const Picture p = shoot("report");
+    if (p.rgb.empty()) return;
+    // The card is 520 wide from x 240; the chosen row's ring and dot are
+    // pink 18 points in from the row's left edge (x 280), the other rings
+    // light. Only one row holds pink in that column.
+    const int pink = p.count(palette::accent, 272, 0, 289, 600, 40);
+    EXPECT_GT(pink, 30);
+    EXPECT_LT(pink, 200);
+    // Send, a pink action button, at the card's bottom right.
+    EXPECT_GT(p.count(palette::accent, 600, 300, 738, 600, 12), 1000);
+}
+
+TEST_F(PageGallery, ServerPageOfASavedLine) {
+    const Picture p = shoot("server");
+    if (p.rgb.empty()) return;
+    // The Join button (230s wide from the text column) in pink.
+    EXPECT_GT(p.count(palette::accent, 190, 280, 230, 420, 12), 500);
+    // Above the header band nothing is drawn: the black ground.
+    EXPECT_EQ(p.count(Colour{0, 0, 0, 255}, 100, 60, 110, 70, 1), 100);
+}
+
+TEST_F(PageGallery, NamePopupAtTheTopRight) {
+    const Picture p = shoot("name");
+    if (p.rgb.empty()) return;
+    // 360 wide ending 16 inside the right edge, from 62 down: lit by its
+    // gradient; left of it the black ground.
+    EXPECT_GT(p.at(700, 100).r, 30);
+    EXPECT_EQ(p.count(Colour{0, 0, 0, 255}, 600, 90, 615, 110, 1), 300);
+}
+
+}  // namespace
+}  // namespace kalv

@@ -1,0 +1,130 @@
+// The server table's values: columns by width and view, the header's sort
+// marks, labels and how many fit beside a name, full and claimed counts,
+// which lines are drawn and when the footer asks for more.
+#include "gui/lista/server_table.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kalv {
+namespace {
+
+TEST(Columns, TheTagsColumnAppearsAt800) {
+    const TableColumns narrow = table_columns(0, 799, 1, 0);
+    EXPECT_FALSE(narrow.wide);
+    EXPECT_FLOAT_EQ(narrow.third.right - narrow.third.left, 128);
+    EXPECT_FLOAT_EQ(narrow.server.right, narrow.third.left);
+    const TableColumns wide = table_columns(0, 800, 1, 0);
+    EXPECT_TRUE(wide.wide);
+    EXPECT_FLOAT_EQ(wide.third.right - wide.third.left, 132);
+    EXPECT_FLOAT_EQ(wide.tags.right - wide.tags.left, 176);
+    EXPECT_FLOAT_EQ(wide.server.right, wide.tags.left);
+    // At a larger scale the threshold scales too.
+    EXPECT_FALSE(table_columns(0, 800, 1.07f, 0).wide);
+    // Other views: a narrower third column.
+    const TableColumns fav = table_columns(10, 900, 1, 1);
+    EXPECT_FLOAT_EQ(fav.third.right - fav.third.left, 104);
+    EXPECT_FLOAT_EQ(fav.join.left, 910 - 96);
+    EXPECT_FLOAT_EQ(fav.star.left, 910 - 140);
+    EXPECT_FLOAT_EQ(fav.players.left, 910 - 252);
+}
+
+TEST(Header, SortMarksByView) {
+    struct Case {
+        std::uint8_t tab;
+        bool by_name;
+        std::uint8_t column;
+        bool descending;
+        SortMark server, latency, players;
+    };
+    const Case cases[] = {
+        {0, false, 1, true, {}, {}, {true, " ↓"}},
+        {0, true, 2, false, {true, " ↑"}, {}, {}},
+        {1, true, 0, true, {true, " ↓"}, {}, {}},
+        {2, false, 1, false, {}, {true, " ↑"}, {}},
+        {1, false, 2, true, {}, {}, {true, " ↓"}},
+        {3, true, 2, true, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const HeaderMarks m = header_marks(c.tab, c.by_name, c.column, c.descending);
+        EXPECT_EQ(m.server.active, c.server.active) << int(c.tab);
+        EXPECT_EQ(m.server.arrow, c.server.arrow) << int(c.tab);
+        EXPECT_EQ(m.latency.active, c.latency.active) << int(c.tab);
+        EXPECT_EQ(m.latency.arrow, c.latency.arrow) << int(c.tab);
+        EXPECT_EQ(m.players.active, c.players.active) << int(c.tab);
+        EXPECT_EQ(m.players.arrow, c.players.arrow) << int(c.tab);
+    }
+    EXPECT_EQ(third_column_title(0, false), "Language");
+    EXPECT_EQ(third_column_title(3, true), "Dónde");
+    EXPECT_EQ(third_column_title(2, false), "Latency");
+}
+
+TEST(Labels, InOrderAndOnlyWhenTheyApply) {
+    EXPECT_EQ(access_mode_label("staff", false), "Team only");
+    EXPECT_EQ(access_mode_label("discord", true), "Miembros de su Discord");
+    EXPECT_EQ(access_mode_label("approval", false), "With approval");
+    EXPECT_FALSE(access_mode_label("Staff", false));
+    EXPECT_FALSE(access_mode_label("open", false));
+    const auto all = line_labels(true, true, "approval", true, false);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].text, "Official");
+    EXPECT_EQ(all[0].tone, LabelTone::Official);
+    EXPECT_TRUE(all[0].strong);
+    EXPECT_EQ(all[1].text, "Similar name");
+    EXPECT_EQ(all[1].tone, LabelTone::Warning);
+    EXPECT_EQ(all[2].text, "With approval");
+    EXPECT_FALSE(all[2].strong);
+    EXPECT_EQ(all[3].text, "No answer");
+    EXPECT_TRUE(line_labels(false, false, "line", false, false).empty());
+}
+
+TEST(Labels, DroppedFromTheLastBackwardsAndTheNameKeepsNearlyHalf) {
+    const std::vector<float> labels = {60, 60, 60};
+    // Room for everything.
+    NameFit fit = fit_name_and_labels(400, 100, labels, 1);
+    EXPECT_EQ(fit.labels_shown, 3u);
+    EXPECT_FLOAT_EQ(fit.name_limit, 400 - 3 * 68);
+    // A long name: cut where the labels begin.
+    fit = fit_name_and_labels(400, 1000, labels, 1);
+    EXPECT_FLOAT_EQ(fit.name_limit, 196);
+    EXPECT_EQ(fit.labels_shown, 3u);
+    // Wide labels: the name keeps 0.45 of the width and the last labels go.
+    const std::vector<float> wide = {100, 100, 100};
+    fit = fit_name_and_labels(400, 1000, wide, 1);
+    EXPECT_FLOAT_EQ(fit.name_limit, 180);
+    EXPECT_EQ(fit.labels_shown, 2u);  // 180 + 108 + 108 = 396; a third ends at 504
+    EXPECT_EQ(fit_name_and_labels(100, 1000, labels, 1).labels_shown, 0u);
+}
+
+TEST(Counts, FullAndClaimed) {
+    EXPECT_FALSE(counts_full(5, 5, 0));      // no slots given: never full
+    EXPECT_TRUE(counts_full(20, 30, 30));    // the larger count is used
+    EXPECT_FALSE(counts_full(20, 29, 30));
+    EXPECT_TRUE(shows_declared(true, 20, 30));
+    EXPECT_TRUE(shows_declared(true, 10, 15));
+    EXPECT_FALSE(shows_declared(true, 10, 14));
+    EXPECT_FALSE(shows_declared(false, 10, 15));  // only listed servers
+    EXPECT_FALSE(shows_declared(true, 100, 106)); // five more, but not half as many again
+    EXPECT_TRUE(shows_declared(true, 0, 5));
+    EXPECT_FALSE(shows_declared(true, 4294967290u, 4294967295u));  // no overflow near the top
+}
+
+TEST(Lines, OnlyThoseNearTheVisiblePartAreDrawn) {
+    // A line of 62 whose bottom is 62 above the view top is still drawn;
+    // one more point and it is only counted.
+    EXPECT_TRUE(line_drawn(0, 62, 124, 500, 1));
+    EXPECT_FALSE(line_drawn(0, 62, 124.5f, 500, 1));
+    EXPECT_TRUE(line_drawn(562, 624, 0, 500, 1));
+    EXPECT_FALSE(line_drawn(562.5f, 624.5f, 0, 500, 1));
+}
+
+TEST(Footer, OnlyInTheAllViewWhileRowsAreMissingAndNearTheBottom) {
+    EXPECT_TRUE(footer_shown(0, 50, 51));
+    EXPECT_FALSE(footer_shown(0, 50, 50));
+    EXPECT_FALSE(footer_shown(1, 0, 100));
+    EXPECT_FALSE(footer_shown(3, 0, 100));
+    EXPECT_TRUE(footer_wants_more(500 + 119, 500));
+    EXPECT_FALSE(footer_wants_more(500 + 121, 500));
+}
+
+}  // namespace
+}  // namespace kalv

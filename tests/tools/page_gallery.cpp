@@ -1,0 +1,94 @@
+// A window that shows one of the server pages or pages over the list (the
+// scene is the first argument: "join", "report", "server" or "name") from a
+// fixed window state on a black ground, and writes its fourth frame as a
+// PNG (the second argument), for the picture checks of those pages. The
+// pointer is kept off the window so nothing shows its hover look. Not
+// installed; built with the tests.
+#include <cfloat>
+#include <cstdio>
+#include <string>
+
+#include "gui/app_state.hpp"
+#include "gui/lista/detail_views.hpp"
+#include "gui/shell/fonts.hpp"
+#include "gui/shell/paint.hpp"
+#include "gui/shell/shell.hpp"
+
+namespace kalv {
+namespace {
+
+const std::string long_code = "kalv-aaaa-bbbb-cccc-dddd-eeee";
+
+class PageGallery final : public ShellApp {
+public:
+    explicit PageGallery(std::string scene) : scene_(std::move(scene)) {
+        state_.frozen = true;  // a still progress bar
+        if (scene_ == "join") {
+            JoinProgress join;
+            join.code = long_code;
+            join.key = long_code;
+            join.name = "Isla";
+            state_.join = join;
+            state_.overlay_page = overlay_join;
+        } else if (scene_ == "report") {
+            ReportForm form;
+            form.code = long_code;
+            form.name = "Isla";
+            form.reason = 1;
+            state_.report_form = form;
+            state_.overlay_page = overlay_report;
+        } else if (scene_ == "server") {
+            Saved line;
+            line.address = "192.0.2.7:30111";
+            line.fingerprint = std::string(64, 'c');
+            line.name = "Casa";
+            state_.profile.servers.push_back(line);
+            ServerStatus answer;
+            answer.players = 2;
+            answer.slots = 8;
+            answer.ping_ms = 40;
+            state_.status_answers[line.address] = Result<ServerStatus>(answer);
+            state_.screen = screen::ServerPage{line.address};
+        } else if (scene_ == "name") {
+            state_.overlay_page = overlay_name_entry;
+            state_.name_input = "Ana";
+        }
+    }
+
+    void created() override { register_fonts(); }
+
+    void update() override {
+        ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        ImDrawList* dl = ImGui::GetWindowDrawList();
+        const ImVec2 size = ImGui::GetWindowSize();
+        fill_rect(dl, ImRect(ImVec2(0, 0), size), rgb(0x000000), 0);
+        detail_pages_frame(state_, ImRect(ImVec2(0, 0), size), 56);
+    }
+
+private:
+    std::string scene_;
+    AppState state_;
+};
+
+}  // namespace
+}  // namespace kalv
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fputs("usage: page_gallery SCENE SHOT.png\n", stderr);
+        return 2;
+    }
+    kalv::ShellOptions options;
+    options.title = "Kalv pages";
+    options.width = 1000;
+    options.height = 600;
+    options.resizable = false;
+    options.shot = std::filesystem::path(argv[2]);
+    kalv::PageGallery gallery(argv[1]);
+    auto shown = kalv::run_shell(options, gallery);
+    if (!shown) {
+        std::fprintf(stderr, "page_gallery: %s\n", shown.error().c_str());
+        return 1;
+    }
+    return 0;
+}
