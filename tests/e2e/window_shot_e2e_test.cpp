@@ -163,6 +163,48 @@ TEST_F(WindowShot, TheFirstStepOffersTheTwoRunnerFamilies) {
     EXPECT_NEAR_COLOUR(p.at(25, 246), palette::dark_text, 90);
 }
 
+// The setup card of a PELTA runner found where PELTA installs itself,
+// opened by the demo scene of the runner check.
+TEST_F(WindowShot, TheRunnerCheckOpensTheSetupCard) {
+    test::write_runner(home_ / "local" / "PELTA" / "pelta.exe", RunnerKind::pelta);
+    auto green_in_mods_row = [](const Picture& p) {
+        int green = 0;
+        for (int x = 130; x < 156; ++x)
+            for (int y = 222; y < 238; ++y) green += p.at(x, y).g > p.at(x, y).r + 40;
+        return green;
+    };
+    {
+        Picture p = shoot({}, "comprobar-pelta");
+        // Three rows of 48 points, 6 apart, and the card's own parts.
+        ASSERT_EQ(p.width, 640);
+        EXPECT_NEAR(p.height, 362.5, 0.6);
+        // The mods are on (green); no game folder yet, so Continue is dimmed.
+        EXPECT_GT(green_in_mods_row(p), 5);
+        const Colour go = p.at(600, 275);
+        EXPECT_GT(go.r, go.g + 25) << show(go);
+        EXPECT_LT(go.r, 170) << show(go);
+    }
+    // With the game's program chosen before, everything is known.
+    test::write_file(home_ / "game" / "game_scarlett_master.exe", "MZ");
+    write_app_json(R"({"game": ")" + (home_ / "game" / "game_scarlett_master.exe").string() + R"("})");
+    Picture p = shoot({}, "comprobar-pelta");
+    EXPECT_NEAR_COLOUR(p.at(600, 275), palette::accent, 30);
+    EXPECT_GT(green_in_mods_row(p), 5);
+}
+
+// The searching page of a demo scene stands still: the sweep's pink
+// segment near the track's left end, the rest of the track faint.
+TEST_F(WindowShot, TheSearchingSceneStandsStill) {
+    Picture p = shoot({}, "buscando-pelta");
+    ASSERT_EQ(p.height, 266);
+    EXPECT_NEAR_COLOUR(p.at(50, 99), palette::accent, 30);
+    EXPECT_GT(distance(p.at(500, 99), palette::accent), 80) << show(p.at(500, 99));
+    EXPECT_GT(p.at(500, 99).r, p.at(500, 106).r);
+    // Only the Back hint along the bottom: one key cap.
+    EXPECT_NEAR_COLOUR(p.at(20, 240), palette::white, 20);
+    EXPECT_LT(p.at(200, 240).r, 120);
+}
+
 TEST_F(WindowShot, WithASavedServerTheStartScreenIsTaller) {
     write_app_json(R"({"servers": [{"address": "127.0.0.1:30111", "fingerprint": ")" + std::string(64, 'a') +
                    R"(", "name": "Casa", "lastAccess": 5, "favorite": false}]})");

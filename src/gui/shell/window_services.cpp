@@ -1,6 +1,7 @@
 // The running window's services; see window_services.hpp.
 #include "gui/shell/window_services.hpp"
 
+#include "gui/start/start_screen.hpp"
 #include "jobs/launch_job.hpp"
 #include "jobs/runners_job.hpp"
 #include "main/runner_choice.hpp"
@@ -36,6 +37,7 @@ AppServices window_services(ResultSender results) {
         probe_job(address, fingerprint, query, results);
     };
     services.show_value = [] { return platform::get_env("KALV_SHOW"); };
+    services.choose_runner_kind = choose_runner_kind;
     services.now = [] { return std::chrono::steady_clock::now(); };
     services.unix_now = [] { return unix_seconds_now(); };
     return services;
