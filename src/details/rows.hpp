@@ -1,5 +1,6 @@
 // The logic behind the start screen's runner lists, without drawing: one row
-// per runner record (its classification and its details), the tab a row is
+// per runner record (its classification, its details and the launch settings
+// the window works out for it), the tab a row is
 // shown in, the check of a program the player picks by hand, the program to
 // open for a row, and the system folder picker.
 //

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "gui/colour.hpp"
+#include "gui/lista/server_cards.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/shell.hpp"
 #include "gui/shell/window_services.hpp"
@@ -35,9 +36,6 @@ std::optional<int> focused_card() {
         if (g.NavId == widget_id("kalv-slab", i)) return i;
     return std::nullopt;
 }
-
-// A saved server's title on the last server row: its name, else its key.
-std::string saved_title(const Saved& saved) { return saved.name.empty() ? saved_key(saved) : saved.name; }
 
 void draw_family_page(AppState& state, const ImRect& content, Instant now, ImTextureID icon,
                       const StartServices& services) {
@@ -69,7 +67,7 @@ void draw_family_page(AppState& state, const ImRect& content, Instant now, ImTex
         Galley heading = lay_out(pick_text("Último servidor", "Last server"), FontFamily::Text, 12.5f, palette::hint,
                                  0, -1, room);
         paint_galley(dl, ImVec2(row.Min.x + 60, mid - 9.8f - heading.extent.y / 2), heading);
-        Galley title = lay_out(saved_title(*last), FontFamily::Strong, 14, palette::text, 0, -1, room);
+        Galley title = lay_out(saved_server_title(state, *last), FontFamily::Strong, 14, palette::text, 0, -1, room);
         paint_galley(dl, ImVec2(row.Min.x + 60, mid + 8.75f - title.extent.y / 2), title);
         if (state.keyboard_focus == KeyboardFocus::join()) give_focus(widget_id("kalv-go", "last-server"));
         if (start_action_button(join, "last-server", join_label, true).clicked) join_last_server(state, services);
