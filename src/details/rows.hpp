@@ -1,5 +1,6 @@
 // The logic behind the start screen's runner lists, without drawing: one row
-// per runner record (its classification and its details), the tab a row is
+// per runner record (its classification, its details and the launch settings
+// the window works out for it), the tab a row is
 // shown in, the check of a program the player picks by hand, the program to
 // open for a row, and the system folder picker.
 //
@@ -33,7 +34,7 @@ struct RunnerRow {
     // What a launch with this runner would use, worked out again whenever
     // the player's choices change: none for a runner that cannot be used,
     // else the setup or the reason there is none.
-    std::optional<Result<RunnerSetup>> launch_settings;
+    std::optional<Result<RunnerSetup>> launch_settings = std::nullopt;
 };
 
 // The tabs of the start screen; the numbers are the window's.

@@ -27,6 +27,7 @@
 #include "gui/lista/report_form.hpp"
 #include "gui/screen.hpp"
 #include "gui/server_status.hpp"
+#include "gui/start/keyboard_focus.hpp"
 #include "gui/window_mode.hpp"
 #include "jobs/launch_job.hpp"
 #include "jobs/worker_result.hpp"
@@ -210,7 +211,10 @@ struct AppState {
     std::string name_input;                   // text of the name field
     bool remember_start = false;              // "Don't ask again" of the start screen
 
-    // Field of the start screen (keyboard_focus) comes with that screen.
+    // Start screen.
+    KeyboardFocus keyboard_focus;             // focus request of the keyboard, consumed each frame
+    std::optional<Instant> kind_picked_at;    // when the player picked a runner family
+    std::optional<std::string> start_note;    // note under the family cards
 
     // Set-aside mods return.
     std::optional<ModsWatch> mods_watch;  // watching the game that needed mods set aside

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gui/start/setup_card.hpp"
+
 namespace kalv {
 
 std::optional<Saved> last_saved_server(const std::vector<Saved>& saved) {
@@ -32,10 +34,11 @@ WindowMode window_size_for(const Screen& screen, bool has_saved_server, float st
 }
 
 WindowMode window_size(const AppState& state) {
-    // The setup card's rows join when the setup card is drawn; until then
-    // its step has the card's smallest height.
+    std::vector<float> rows;
+    if (const auto* start = std::get_if<screen::Start>(&state.screen); start && start->step == 2)
+        rows = setup_row_heights(state, start->pelta);
     return window_size_for(state.screen, last_saved_server(state.profile.servers).has_value(), state.start_height,
-                           {});
+                           rows);
 }
 
 void apply_window_size(AppState& state, WindowControl& control) {

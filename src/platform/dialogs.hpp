@@ -1,4 +1,5 @@
-// The system's folder picker. On Linux this is zenity's folder selection,
+// The system's folder and file pickers. On Linux these are zenity's file
+// selection (of a folder, or of a file with one filter),
 // started with an argument vector (never through a shell) and read from its
 // standard output. The call blocks until the player closes the dialog.
 //
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalv::platform {
 
@@ -22,5 +24,13 @@ inline constexpr std::string_view default_folder_dialog = "zenity";
 
 std::optional<std::filesystem::path> pick_folder_dialog(std::string_view title,
                                                         std::string_view dialog_program = default_folder_dialog);
+
+// An existing file to open, shown with one filter (its description and its
+// patterns, such as "*.exe"): the arguments "--file-selection",
+// "--title=<title>" and "--file-filter=<description> | <patterns>" (the
+// patterns separated by blanks).
+std::optional<std::filesystem::path> pick_file_dialog(std::string_view title, std::string_view filter_name,
+                                                      const std::vector<std::string>& patterns,
+                                                      std::string_view dialog_program = default_folder_dialog);
 
 }  // namespace kalv::platform

@@ -15,6 +15,7 @@
 #include "gui/colour.hpp"
 #include "gui/intro/intro_pictures.hpp"
 #include "gui/intro/intro_state.hpp"
+#include "support/runner_fixtures.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xvfb.hpp"
 
@@ -137,12 +138,83 @@ TEST_F(WindowShot, FirstStartIsTheCompactStartScreen) {
     EXPECT_GT(p.at(0, 150).r, p.at(3, 150).r);
 }
 
+TEST_F(WindowShot, TheFirstStepOffersTheTwoRunnerFamilies) {
+    // A PELTA runner where PELTA installs itself, so the search finds one.
+    test::write_runner(home_ / "local" / "PELTA" / "pelta.exe", RunnerKind::pelta);
+    Picture p = shoot();
+    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.height, 266);
+    // Two cards side by side, a little lighter than the backdrop between
+    // and below them, each with a light border and its "play" mark.
+    for (int x : {100, 500}) {
+        EXPECT_GT(p.at(x, 165).r, p.at(320, 165).r + 4) << x << " " << show(p.at(x, 165));
+        EXPECT_GT(p.at(x, 165).r, p.at(x, 180).r + 4) << x;
+    }
+    EXPECT_GT(p.at(14, 100).r, p.at(17, 100).r);
+    EXPECT_GT(p.at(325, 100).r, p.at(328, 100).r);
+    EXPECT_NEAR_COLOUR(p.at(42, 116), palette::text, 40);
+    EXPECT_NEAR_COLOUR(p.at(353, 116), palette::text, 40);
+    // The "Don't ask again" switch, off: its white knob at the left end.
+    EXPECT_NEAR_COLOUR(p.at(589, 200), palette::white, 30);
+    EXPECT_LT(p.at(613, 200).r, 120) << show(p.at(613, 200));
+    // The key hints: a dark strip along the bottom with white key caps.
+    EXPECT_LT(p.at(300, 250).r, p.at(300, 215).r);
+    EXPECT_NEAR_COLOUR(p.at(31, 240), palette::white, 20);
+    EXPECT_NEAR_COLOUR(p.at(25, 246), palette::dark_text, 90);
+}
+
+// The setup card of a PELTA runner found where PELTA installs itself,
+// opened by the demo scene of the runner check.
+TEST_F(WindowShot, TheRunnerCheckOpensTheSetupCard) {
+    test::write_runner(home_ / "local" / "PELTA" / "pelta.exe", RunnerKind::pelta);
+    auto green_in_mods_row = [](const Picture& p) {
+        int green = 0;
+        for (int x = 130; x < 156; ++x)
+            for (int y = 222; y < 238; ++y) green += p.at(x, y).g > p.at(x, y).r + 40;
+        return green;
+    };
+    {
+        Picture p = shoot({}, "comprobar-pelta");
+        // Three rows of 48 points, 6 apart, and the card's own parts.
+        ASSERT_EQ(p.width, 640);
+        EXPECT_NEAR(p.height, 362.5, 0.6);
+        // The mods are on (green); no game folder yet, so Continue is dimmed.
+        EXPECT_GT(green_in_mods_row(p), 5);
+        const Colour go = p.at(600, 275);
+        EXPECT_GT(go.r, go.g + 25) << show(go);
+        EXPECT_LT(go.r, 170) << show(go);
+    }
+    // With the game's program chosen before, everything is known.
+    test::write_file(home_ / "game" / "game_scarlett_master.exe", "MZ");
+    write_app_json(R"({"game": ")" + (home_ / "game" / "game_scarlett_master.exe").string() + R"("})");
+    Picture p = shoot({}, "comprobar-pelta");
+    EXPECT_NEAR_COLOUR(p.at(600, 275), palette::accent, 30);
+    EXPECT_GT(green_in_mods_row(p), 5);
+}
+
+// The searching page of a demo scene stands still: the sweep's pink
+// segment near the track's left end, the rest of the track faint.
+TEST_F(WindowShot, TheSearchingSceneStandsStill) {
+    Picture p = shoot({}, "buscando-pelta");
+    ASSERT_EQ(p.height, 266);
+    EXPECT_NEAR_COLOUR(p.at(50, 99), palette::accent, 30);
+    EXPECT_GT(distance(p.at(500, 99), palette::accent), 80) << show(p.at(500, 99));
+    EXPECT_GT(p.at(500, 99).r, p.at(500, 106).r);
+    // Only the Back hint along the bottom: one key cap.
+    EXPECT_NEAR_COLOUR(p.at(20, 240), palette::white, 20);
+    EXPECT_LT(p.at(200, 240).r, 120);
+}
+
 TEST_F(WindowShot, WithASavedServerTheStartScreenIsTaller) {
     write_app_json(R"({"servers": [{"address": "127.0.0.1:30111", "fingerprint": ")" + std::string(64, 'a') +
                    R"(", "name": "Casa", "lastAccess": 5, "favorite": false}]})");
     Picture p = shoot();
     EXPECT_EQ(p.width, 640);
     EXPECT_EQ(p.height, 336);
+    // The last server's row under the shorter cards, with its pink Join.
+    EXPECT_NEAR_COLOUR(p.at(600, 200), palette::accent, 30);
+    EXPECT_GT(p.at(300, 235).r, p.at(300, 178).r + 4);
+    EXPECT_GT(p.at(300, 160).r, p.at(300, 178).r + 4);
 }
 
 TEST_F(WindowShot, AChosenRunnerOpensTheFullListWindow) {
@@ -177,6 +249,10 @@ TEST_F(WindowShot, AnOldServerLineBecomesASavedServerOnce) {
     write_app_json(R"({"server": ")" + line + R"("})");
     Picture p = shoot();
     EXPECT_EQ(p.height, 336);  // a saved server now exists
+    // Never joined, it is no last server: no Join row, and the cards reach
+    // down to 38 points above the content's bottom.
+    EXPECT_GT(distance(p.at(600, 200), palette::accent), 60) << show(p.at(600, 200));
+    EXPECT_GT(p.at(300, 238).r, p.at(320, 238).r + 4) << show(p.at(300, 238));
     std::string written = test::read_file(home_ / "local" / "Kalv" / "app.json");
     EXPECT_NE(written.find("\"server\": null"), std::string::npos) << written;
     EXPECT_NE(written.find("\"address\": \"127.0.0.1:30111\""), std::string::npos) << written;

@@ -58,5 +58,21 @@ TEST(WindowSize, FromStateUsesItsSavedServers) {
     EXPECT_EQ(window_size(state), (WindowMode{false, 1040, 680}));
 }
 
+TEST(WindowSize, TheSetupCardGrowsWithItsRows) {
+    AppState state;
+    RunnerRow row;
+    row.record.program = "/pc/MirnCity/bin/mirn.exe";
+    row.kind = RunnerKind::mirn;
+    row.details.family = RunnerFamily::mirncity;
+    row.details.consoles = {"/pc/MirnCity/series-x.cmd", "/pc/MirnCity/series-s.cmd"};
+    row.details.native_mods_off = true;
+    state.runners = {row};
+    state.selected_runner = 0;
+    state.screen = screen::Start{2, true};  // the other family: three plain rows
+    EXPECT_FLOAT_EQ(window_size(state).height, 3 * 48 + 12 + 98 + 10 + 44 + 14 + 40.5f);
+    state.screen = screen::Start{2, false};  // console row, and mods off
+    EXPECT_FLOAT_EQ(window_size(state).height, 48 + 49.6f + 48 + 53.1f + 18 + 98 + 10 + 44 + 14 + 40.5f);
+}
+
 }  // namespace
 }  // namespace kalv

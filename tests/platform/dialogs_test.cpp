@@ -69,5 +69,22 @@ TEST(PickFolderDialog, NoDialogProgram) {
     EXPECT_EQ(pick_folder_dialog("t", (dir / "not-executable").string()), std::nullopt);
 }
 
+TEST(PickFileDialog, PassesTheFilterAndReadsTheFile) {
+    TempDir dir;
+    const fs::path args_file = dir / "args";
+    const fs::path script =
+        fake_dialog(dir, "dialog", "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + args_file.string() +
+                                       "'; done\nprintf '/games/MirnCity/series-s.cmd\\n'\n");
+    auto chosen = pick_file_dialog("Pick `it`; $(x)", "MirnCity (series-x.cmd, series-s.cmd, mirn.exe)",
+                                   {"*.cmd", "*.exe"}, script.string());
+    EXPECT_EQ(chosen, fs::path("/games/MirnCity/series-s.cmd"));
+    EXPECT_EQ(read_file(args_file),
+              "--file-selection\n--title=Pick `it`; $(x)\n"
+              "--file-filter=MirnCity (series-x.cmd, series-s.cmd, mirn.exe) | *.cmd *.exe\n");
+    const fs::path cancel = fake_dialog(dir, "cancel", "exit 1\n");
+    EXPECT_EQ(pick_file_dialog("t", "x", {"*.exe"}, cancel.string()), std::nullopt);
+    EXPECT_EQ(pick_file_dialog("t", "x", {"*.exe"}, (dir / "absent").string()), std::nullopt);
+}
+
 }  // namespace
 }  // namespace kalv::platform

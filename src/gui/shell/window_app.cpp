@@ -17,6 +17,7 @@
 #include "gui/shell/title_bar.hpp"
 #include "gui/shell/widgets.hpp"
 #include "gui/shell/window_control.hpp"
+#include "gui/start/start_view.hpp"
 #include "gui/window_icon.hpp"
 #include "gui/window_size.hpp"
 #include "main/switches.hpp"
@@ -109,7 +110,7 @@ void WindowApp::update() {
 void WindowApp::raw_input_hook(RawInput& input) {
     intro_input_hook(input);
     if (state_.frozen) freeze_input(input);
-    // The start screen's keyboard handler runs here, once it exists.
+    start_input_hook(state_, input);
 }
 
 void WindowApp::draw_start_frame(const ImRect& window) {
@@ -146,6 +147,8 @@ void WindowApp::draw_start_frame(const ImRect& window) {
     dl->AddLine(c + ImVec2(4.5f, -4.5f), c + ImVec2(-4.5f, 4.5f), im(cross), 1);
     if (r.focused) stroke_inside(dl, ImRect(close.Min + ImVec2(3, 3), close.Max - ImVec2(3, 3)), palette::white, 0, 2);
     if (r.clicked) window_control().close();
+
+    draw_start_screen(state_, window, reinterpret_cast<ImTextureID>(state_.icon_texture));
 }
 
 void WindowApp::draw_list_frame(const ImRect& window) {

@@ -2,6 +2,7 @@
 #include "gui/shell/window_services.hpp"
 
 #include "gui/lista/list_actions.hpp"
+#include "gui/start/start_screen.hpp"
 #include "jobs/launch_job.hpp"
 #include "jobs/runners_job.hpp"
 #include "main/runner_choice.hpp"
@@ -34,6 +35,7 @@ AppServices window_services(ResultSender results) {
         refresh_list(state);
     };
     services.show_value = [] { return platform::get_env("KALV_SHOW"); };
+    services.choose_runner_kind = choose_runner_kind;
     services.now = [] { return std::chrono::steady_clock::now(); };
     services.unix_now = [] { return unix_seconds_now(); };
     return services;

@@ -1,4 +1,4 @@
-// The folder picker on POSIX: the dialog program is started with
+// The folder and file pickers on POSIX: the dialog program is started with
 // posix_spawnp and an argument vector, its standard input and error tied to
 // /dev/null, its standard output read through a pipe until it closes, and
 // the child is always reaped. Only the first line of the answer counts.
@@ -53,10 +53,11 @@ int wait_exit_status(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace
-
-std::optional<std::filesystem::path> pick_folder_dialog(std::string_view title, std::string_view dialog_program) {
-    if (dialog_program.empty()) return std::nullopt;
+// Runs the dialog program with these arguments and gives the first line of
+// its answer; none for a failed start, a failed or cancelled dialog or an
+// empty answer.
+std::optional<std::filesystem::path> run_dialog(std::vector<std::string> args) {
+    if (args.front().empty()) return std::nullopt;
 
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return std::nullopt;
@@ -72,8 +73,6 @@ std::optional<std::filesystem::path> pick_folder_dialog(std::string_view title, 
         return std::nullopt;
     }
 
-    std::vector<std::string> args = {std::string(dialog_program), "--file-selection", "--directory",
-                                     "--title=" + std::string(title)};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -94,6 +93,21 @@ std::optional<std::filesystem::path> pick_folder_dialog(std::string_view title, 
     if (!answer.empty() && answer.back() == '\r') answer.pop_back();
     if (answer.empty()) return std::nullopt;
     return std::filesystem::path(answer);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> pick_folder_dialog(std::string_view title, std::string_view dialog_program) {
+    return run_dialog({std::string(dialog_program), "--file-selection", "--directory", "--title=" + std::string(title)});
+}
+
+std::optional<std::filesystem::path> pick_file_dialog(std::string_view title, std::string_view filter_name,
+                                                      const std::vector<std::string>& patterns,
+                                                      std::string_view dialog_program) {
+    std::string filter = std::string(filter_name) + " |";
+    for (const std::string& pattern : patterns) filter += " " + pattern;
+    return run_dialog({std::string(dialog_program), "--file-selection", "--title=" + std::string(title),
+                       "--file-filter=" + filter});
 }
 
 }  // namespace kalv::platform
