@@ -77,7 +77,7 @@ float draw_rows_column(const DetailPage& page, float cx, float cw, float y) {
         }
         if (row.form == RowForm::Language) {
             const ImRect flag(ImVec2(vx, mid - 7 * s), ImVec2(vx + 20 * s, mid + 7 * s));
-            region_flag(dl, flag, language.flag_region);
+            region_flag(dl, flag, language.flag_region, false, palette::text);
             Galley v = one_line_text(language.long_name, FontFamily::Text, 14 * s, palette::text, room - 28 * s);
             paint_galley(dl, ImVec2(flag.Max.x + 8 * s, mid - v.extent.y / 2), v);
         } else {
@@ -194,7 +194,7 @@ void server_detail_panel(const DetailPage& page) {
                           ImVec2(join.Max.x + 10 * s + side, join.GetCenter().y + side / 2));
         Response r = interact(star, widget_id("kalv-page-star", *page.key), true);
         if (r.hovered) fill_rect(dl, star, white_alpha(28), 3);
-        star_icon(dl, star.GetCenter(), 22 * s, card.favourite, card.favourite ? palette::accent : palette::secondary);
+        star_icon(dl, star.GetCenter(), 22 * s, card.favourite ? palette::accent : palette::secondary, card.favourite);
         if (r.focused) focus_ring(dl, star);
         if (r.clicked) page.actions->push_back(page_action::ToggleFavourite{card});
     }
@@ -213,7 +213,8 @@ void server_detail_panel(const DetailPage& page) {
     if (!card.code.empty()) {
         const LanguageLabel language = language_label(card.language);
         const float mid = fy + 7 * s - 2 * s;
-        region_flag(dl, ImRect(ImVec2(fx, mid - 7 * s), ImVec2(fx + 20 * s, mid + 7 * s)), language.flag_region);
+        region_flag(dl, ImRect(ImVec2(fx, mid - 7 * s), ImVec2(fx + 20 * s, mid + 7 * s)), language.flag_region, false,
+                    palette::text);
         fx += 27 * s;
         fact(language.name, palette::secondary);
     } else if (card.ping_ms) {
