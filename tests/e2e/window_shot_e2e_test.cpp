@@ -94,13 +94,10 @@ protected:
 
     void write_app_json(const std::string& text) { test::write_file(home_ / "local" / "Kalv" / "app.json", text); }
 
-    // The backdrop at a point where nothing else is drawn (the window's
-    // centre unless given), and its two far ends.
-    void expect_backdrop(const Picture& p, int top_y, std::optional<std::pair<int, int>> free_point = {}) {
-        const float cx = p.width / 2.0f, cy = p.height / 2.0f;
-        const auto [x, y] = free_point.value_or(std::pair{p.width / 2, p.height / 2});
-        EXPECT_NEAR_COLOUR(p.at(x, y),
-                           backdrop_colour(backdrop_position(x + 0.5f, y + 0.5f, cx, cy, p.width, p.height)), 3);
+    // The backdrop where the window's centre is, and its two far ends.
+    void expect_backdrop(const Picture& p, int top_y) {
+        int cx = p.width / 2, cy = p.height / 2;
+        EXPECT_NEAR_COLOUR(p.at(cx, cy), backdrop_colour(0.5f), 3);
         Colour near_top = p.at(20, top_y + 10), near_bottom = p.at(p.width - 20, p.height - 10);
         EXPECT_LT(distance(near_top, palette::backdrop_top), distance(near_top, palette::backdrop_bottom))
             << show(near_top);
@@ -160,7 +157,8 @@ TEST_F(WindowShot, AChosenRunnerOpensTheFullListWindow) {
     int minimise_line = 0;
     for (int x = 1040 - 3 * 46 + 18; x < 1040 - 2 * 46 - 18; ++x) minimise_line += p.at(x, 27).r > 100;
     EXPECT_GT(minimise_line, 4);
-    expect_backdrop(p, 56, std::pair{520, 560});  // below the list banner, above the status bar
+    // The top bar in the panel colour, left of the chips.
+    EXPECT_NEAR_COLOUR(p.at(300, 8), palette::panel, 1);
     EXPECT_GT(p.at(0, 340).r, p.at(3, 340).r);
     EXPECT_GT(p.at(520, 679).r, p.at(520, 676).r);
 }
@@ -256,11 +254,18 @@ TEST_F(WindowShot, TheFrozenListShowsItsRows) {
     EXPECT_NEAR_COLOUR(p.at(300, 672), rgb(0x170F22), 2);
     // The table: a faint rule under every line, one every 62 x 1.07
     // points, and a bright name in each line.
+    // A rule is a row that is lighter than the rows 3 above and below it
+    // across most of the table's width (the corner branches behind the
+    // table are not straight lines).
+    auto is_rule = [&](int y) {
+        int lighter = 0, samples = 0;
+        for (int x = 40; x < 1000; x += 24, ++samples)
+            lighter += p.at(x, y).r >= p.at(x, y - 3).r + 4 && p.at(x, y).r >= p.at(x, y + 3).r + 4;
+        return lighter * 10 >= samples * 6;
+    };
     std::vector<int> rules;
     for (int y = 150; y < 640; ++y)
-        if (p.at(60, y).r >= p.at(60, y - 3).r + 6 && p.at(60, y).r >= p.at(60, y + 3).r + 6 &&
-            (rules.empty() || y - rules.back() > 4))
-            rules.push_back(y);
+        if (is_rule(y) && (rules.empty() || y - rules.back() > 4)) rules.push_back(y);
     std::vector<int> lines;  // tops of lines bounded by rules 66 points apart
     for (std::size_t i = 1; i < rules.size(); ++i)
         if (std::abs(rules[i] - rules[i - 1] - 66) <= 1) lines.push_back(rules[i - 1]);

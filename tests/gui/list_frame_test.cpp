@@ -159,6 +159,13 @@ TEST(TimedWork, SetAsideModsComeBackOnceWhenNoRunnerRuns) {
     }
 }
 
+TEST(Maximised, TheWindowsWordOrTheFrozenDemosSwitch) {
+    EXPECT_TRUE(list_window_maximised(true, false, false));
+    EXPECT_FALSE(list_window_maximised(false, false, true));  // the switch counts only when frozen
+    EXPECT_TRUE(list_window_maximised(false, true, true));
+    EXPECT_FALSE(list_window_maximised(false, true, false));
+}
+
 const std::vector<std::string> keys = {"a", "b", "c"};
 
 TEST(Keyboard, ArrowsMoveTheHighlightAndLoadMoreAtTheEnd) {

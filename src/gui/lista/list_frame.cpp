@@ -65,6 +65,11 @@ TimedWork list_timed_work(AppState& state, Instant now, bool fixture_loaded, con
     return work;
 }
 
+bool list_window_maximised(bool window_maximised, bool frozen, bool show_maxed_set) {
+    if (window_maximised) return true;
+    return frozen && show_maxed_set;
+}
+
 bool join_page_closes(const AppState& state) {
     if (!state.join) return true;
     const std::uint8_t stage = join_stage_value(state.join->stage);

@@ -53,6 +53,10 @@ struct NavEffect {
 NavEffect list_keyboard(AppState& state, const NavKeys& keys, std::span<const std::string> visible_keys,
                         bool search_opens);
 
+// Whether the list window counts as maximised: as the window says, or, in
+// the frozen demo, when KALV_SHOW_MAXED is set.
+bool list_window_maximised(bool window_maximised, bool frozen, bool show_maxed_set);
+
 // Whether Escape may close the join page now.
 bool join_page_closes(const AppState& state);
 
