@@ -230,11 +230,8 @@ TEST_F(WindowShot, TheStillIntroShowsTheFinalPicture) {
     EXPECT_NEAR_COLOUR(p.at(x, y), want, 40);
 }
 
-// The demo list from an offline fixture: the Servers screen with its table
-// of rows, the top bar and the status bar.
-TEST_F(WindowShot, TheFrozenListShowsItsRows) {
-    test::write_file(home_ / "mirn" / "mirn.exe", "MZ");
-    write_app_json(R"({"mirn": ")" + (home_ / "mirn" / "mirn.exe").string() + R"(", "start": "mirncity"})");
+// Twelve listed servers in the list service's JSON form.
+std::string twelve_servers() {
     std::string servers;
     for (int i = 0; i < 12; ++i) {
         servers += std::string(i ? "," : "") + R"({"code": "kalv-test-row-)" + std::to_string(i) +
@@ -242,18 +239,17 @@ TEST_F(WindowShot, TheFrozenListShowsItsRows) {
                    R"(", "description": "Rol y carreras", "language": "es", "players": )" + std::to_string(30 - i) +
                    R"(, "max_players": 32, "version": 11, "tags": ["rol"]})";
     }
-    test::write_file(home_ / "fixture.json", R"({"servers": [)" + servers + "]}");
-    extra_env_["KALV_FROZEN"] = "1";
-    extra_env_["KALV_LIST_FIXTURE"] = (home_ / "fixture.json").string();
-    Picture p = shoot();
+    return "[" + servers + "]";
+}
+
+// The list screen with its table: the top bar and the status bar, and a
+// faint rule under every table line, one every 62 x 1.07 points, with a
+// bright name in each line.
+void expect_table_rows(const Picture& p) {
     ASSERT_EQ(p.width, 1040);
     ASSERT_EQ(p.height, 680);
-    // The top bar: the panel colour across the top, left of the chips.
     EXPECT_NEAR_COLOUR(p.at(400, 10), palette::panel, 1);
-    // The status bar along the bottom.
     EXPECT_NEAR_COLOUR(p.at(300, 672), rgb(0x170F22), 2);
-    // The table: a faint rule under every line, one every 62 x 1.07
-    // points, and a bright name in each line.
     // A rule is a row that is lighter than the rows 3 above and below it
     // across most of the table's width (the corner branches behind the
     // table are not straight lines).
@@ -276,6 +272,16 @@ TEST_F(WindowShot, TheFrozenListShowsItsRows) {
             for (int y = lines[line] + 2; y < lines[line] + 64; ++y) bright += p.at(x, y).r > 200;
         EXPECT_GT(bright, 20) << "line " << line;
     }
+}
+
+// The demo list from an offline fixture.
+TEST_F(WindowShot, TheFrozenListShowsItsRows) {
+    test::write_file(home_ / "mirn" / "mirn.exe", "MZ");
+    write_app_json(R"({"mirn": ")" + (home_ / "mirn" / "mirn.exe").string() + R"(", "start": "mirncity"})");
+    test::write_file(home_ / "fixture.json", R"({"servers": )" + twelve_servers() + "}");
+    extra_env_["KALV_FROZEN"] = "1";
+    extra_env_["KALV_LIST_FIXTURE"] = (home_ / "fixture.json").string();
+    expect_table_rows(shoot());
 }
 
 }  // namespace
