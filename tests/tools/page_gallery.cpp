@@ -1,5 +1,6 @@
 // A window that shows one of the server pages or pages over the list (the
-// scene is the first argument: "join", "report", "server" or "name") from a
+// scene is the first argument: "join", "ready", "failed", "report",
+// "server" or "name") from a
 // fixed window state on a black ground, and writes its fourth frame as a
 // PNG (the second argument), for the picture checks of those pages. The
 // pointer is kept off the window so nothing shows its hover look. Not
@@ -28,6 +29,28 @@ public:
             join.code = long_code;
             join.key = long_code;
             join.name = "Isla";
+            state_.join = join;
+            state_.overlay_page = overlay_join;
+        } else if (scene_ == "ready") {
+            JoinProgress join;
+            join.code = long_code;
+            join.key = long_code;
+            join.name = "Isla";
+            join.access = "approval";
+            join.discord = "https://discord.gg/isla";
+            join.stage = join_stage::Ready{false, true, false};
+            state_.join = join;
+            AsideResult aside;
+            aside.moved = {"extra.dll"};
+            aside.failed = {{"busy.asi", "in use"}};
+            state_.aside_note = aside;
+            state_.overlay_page = overlay_join;
+        } else if (scene_ == "failed") {
+            JoinProgress join;
+            join.code = long_code;
+            join.key = long_code;
+            join.name = "Isla";
+            join.stage = JoinFailure(join_failure::ListError{"the list answered something odd"});
             state_.join = join;
             state_.overlay_page = overlay_join;
         } else if (scene_ == "report") {

@@ -1,11 +1,8 @@
-// The window's hosting of the server page and the pages over the list until
-// the list screen frame takes them over; see detail_views.hpp.
-#include "gui/lista/apartar/mods_return.hpp"
+// The server page and the page over the list on their own, without the
+// rest of the list screen; see detail_views.hpp.
 #include "gui/lista/detail_views.hpp"
 #include "gui/lista/window_detail_services.hpp"
 #include "gui/shell/paint.hpp"
-#include "gui/shell/shell.hpp"
-#include "main/switches.hpp"
 
 namespace kalv {
 
@@ -17,19 +14,6 @@ const Colour veil{0x09, 0x04, 0x0D, 0xB8};
 
 void detail_pages_frame(AppState& state, const ImRect& window, float top_height) {
     const DetailServices services = window_detail_services(state);
-    if (!state.frozen)
-        if (const auto wait = mods_watch_step(state, Instant::clock::now(), window_mods_services(state), spanish_texts()))
-            request_repaint_after(static_cast<double>(wait->count()));
-
-    if (ImGui::IsKeyPressed(ImGuiKey_Escape, false)) {
-        if (state.overlay_page == overlay_name_entry || state.overlay_page == overlay_report) {
-            state.overlay_page = overlay_none;
-        } else if (const auto* page = std::get_if<screen::ServerPage>(&state.screen);
-                   page && state.overlay_page == overlay_none) {
-            state.open_code = page->key;
-            state.screen = screen::List{};
-        }
-    }
 
     if (const auto* page = std::get_if<screen::ServerPage>(&state.screen)) {
         const std::string key = page->key;

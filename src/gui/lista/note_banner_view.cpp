@@ -6,6 +6,8 @@
 #include "gui/lista/detail_views.hpp"
 #include "gui/lista/page_widgets.hpp"
 #include "gui/lista/server_cards.hpp"
+#include "gui/lista/server_table.hpp"
+#include "main/switches.hpp"
 
 namespace kalv {
 
@@ -96,9 +98,17 @@ float result_card(std::vector<PageAction>& actions, float x, float y, float widt
     }
     Galley t = one_line_text(title, FontFamily::Strong, 14 * s, palette::text, room);
     paint_galley(dl, ImVec2(tx, cy + 1), t);
-    if (card && card->official) {
-        Galley mark = lay_out(pick_text("Oficial", "Official"), FontFamily::Strong, 12.5f * s, palette::glow_ring);
-        paint_galley(dl, ImVec2(tx + t.extent.x + 8 * s, cy + 3), mark);
+    if (card) {
+        float after = tx + t.extent.x;
+        if (const auto access = access_mode_label(card->entry, spanish_texts())) {
+            Galley a = lay_out(*access, FontFamily::Text, 12.5f * s, palette::hint);
+            paint_galley(dl, ImVec2(after + 8 * s, cy + 3), a);
+            after += 8 * s + a.extent.x;
+        }
+        if (card->official) {
+            Galley mark = lay_out(pick_text("Oficial", "Official"), FontFamily::Strong, 12.5f * s, palette::glow_ring);
+            paint_galley(dl, ImVec2(after + 8 * s, cy + 3), mark);
+        }
     }
     return 60 * s;
 }

@@ -1,7 +1,7 @@
 // Small pieces the server page and the pages over the list draw with
-// beside the shared widgets and painters: the window icon's texture, the
-// multi-line text box of the report form and the monospace text. Drawing
-// code: include only from *_view.cpp files.
+// beside the shared widgets, icons and painters (included here): the window
+// icon's texture, the multi-line text box of the report form, and codes in
+// the monospace family. Drawing code: include only from *_view.cpp files.
 #pragma once
 
 #include <imgui.h>
@@ -19,8 +19,8 @@
 #include "gui/shell/cards.hpp"
 #include "gui/shell/fields.hpp"
 #include "gui/shell/icons.hpp"
+#include "gui/shell/ornaments.hpp"
 #include "gui/shell/painters.hpp"
-#include "gui/shell/popups.hpp"
 #include "gui/shell/widgets.hpp"
 #include "gui/display_address.hpp"
 
@@ -34,7 +34,6 @@ ImTextureID icon_texture(std::uintptr_t& slot);
 // key), at most `char_limit` characters, in the text face at `font_size`.
 // Returns whether the text changed this frame.
 bool text_box(const ImRect& rect, std::string_view key, std::string& text, std::size_t char_limit, float font_size);
-
 
 // The monospace family at the size, cut like one_line_text when max_width
 // is not negative.

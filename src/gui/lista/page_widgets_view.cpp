@@ -1,7 +1,7 @@
-// This screen's plain widgets and painters; see page_widgets.hpp.
+// The pages' own small pieces: the icon texture, the text box, codes; see
+// page_widgets.hpp.
 #include "gui/lista/page_widgets.hpp"
 
-#include <GLFW/glfw3.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -9,24 +9,17 @@
 
 #include "gui/shared/text_cuts.hpp"
 #include "gui/shell/fonts.hpp"
+#include "gui/shell/texture.hpp"
 #include "gui/window_icon.hpp"
 
 namespace kalv {
 
 ImTextureID icon_texture(std::uintptr_t& slot) {
     if (!slot) {
-        std::vector<std::uint8_t> pixels = window_icon_pixels();
-        GLuint texture = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, window_icon_side, window_icon_side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels.data());
-        slot = texture;
+        const std::vector<std::uint8_t> pixels = window_icon_pixels();
+        slot = upload_texture(window_icon_side, window_icon_side, pixels.data(), false);
     }
-    return reinterpret_cast<ImTextureID>(slot);
+    return texture_id(static_cast<unsigned>(slot));
 }
 
 bool text_box(const ImRect& rect, std::string_view key, std::string& text, std::size_t char_limit, float font_size) {

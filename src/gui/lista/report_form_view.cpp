@@ -7,6 +7,7 @@
 #include "gui/lista/detail_views.hpp"
 #include "gui/lista/page_widgets.hpp"
 #include "gui/lista/report_texts.hpp"
+#include "gui/shell/popups.hpp"
 #include "main/switches.hpp"
 
 namespace kalv {

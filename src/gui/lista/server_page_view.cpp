@@ -145,7 +145,7 @@ void server_detail_panel(const DetailPage& page) {
     dl->ChannelsSetCurrent(1);
 
     const float hb = top + 152 * s;
-    fill_rect(dl, ImRect(ImVec2(x0, top + 22 * s), ImVec2(x0 + W, hb)), Colour{16, 10, 23, 153}, 4);
+    paint_header_stripe(dl, ImRect(ImVec2(x0, top + 22 * s), ImVec2(x0 + W, hb)));
     dl->AddLine(ImVec2(x0, hb), ImVec2(x0 + W, hb), im(palette::window_border), 1);
 
     const ImRect badge(ImVec2(x0 + 24 * s, hb - 52 * s), ImVec2(x0 + 128 * s, hb + 52 * s));
@@ -186,8 +186,11 @@ void server_detail_panel(const DetailPage& page) {
         ImGui::SetFocusID(widget_id("kalv-go", join_key), ImGui::GetCurrentWindow());
         GImGui->NavDisableHighlight = false;
     }
-    if (go_button(join, join_key, pick_text("Entrar", "Join"), card.version_ok, 22 * s).clicked)
-        page.actions->push_back(page_action::Join{card.key});
+    const Response joined = go_button(join, join_key, pick_text("Entrar", "Join"), card.version_ok, 22 * s);
+    // The toolkit activates a focused button with Space; Enter joins too.
+    const bool enter = joined.focused && (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+                                          ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false));
+    if (joined.clicked || enter) page.actions->push_back(page_action::Join{card.key});
     if (card.origin == CardOrigin::Remote) {
         const float side = 46 * s;
         const ImRect star(ImVec2(join.Max.x + 10 * s, join.GetCenter().y - side / 2),
@@ -214,7 +217,7 @@ void server_detail_panel(const DetailPage& page) {
         const LanguageLabel language = language_label(card.language);
         const float mid = fy + 7 * s - 2 * s;
         region_flag(dl, ImRect(ImVec2(fx, mid - 7 * s), ImVec2(fx + 20 * s, mid + 7 * s)), language.flag_region, false,
-                    palette::text);
+                    palette::secondary);
         fx += 27 * s;
         fact(language.name, palette::secondary);
     } else if (card.ping_ms) {
