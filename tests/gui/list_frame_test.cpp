@@ -258,6 +258,10 @@ TEST(Keyboard, EnterOpensTheHighlightOrWhatTheSearchBoxHolds) {
     enter.search_focused = false;
     list_keyboard(s, enter, keys, false);
     EXPECT_EQ(s.screen, Screen(screen::ServerPage{"b"}));
+    // On a server page Enter is the page's own.
+    s.screen = screen::ServerPage{"from-a-link"};
+    list_keyboard(s, enter, keys, false);
+    EXPECT_EQ(s.screen, Screen(screen::ServerPage{"from-a-link"}));
     // With a page over the list the keys do nothing.
     AppState o;
     o.overlay_page = overlay_name_entry;

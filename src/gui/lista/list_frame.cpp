@@ -124,12 +124,12 @@ NavEffect list_keyboard(AppState& state, const NavKeys& keys, std::span<const st
         effect.release_focus = true;
         return effect;
     }
-    if (keys.enter) {
-        if (keys.search_focused && std::holds_alternative<screen::List>(state.screen)) {
-            effect.open_search = search_opens;
-        } else if (state.open_code) {
-            state.screen = screen::ServerPage{*state.open_code};
-        }
+    // Enter belongs to the list; on a server page it is its Join button's
+    // (opening the highlighted row there would replace a page opened by a
+    // link with another server's).
+    if (keys.enter && std::holds_alternative<screen::List>(state.screen)) {
+        if (keys.search_focused) effect.open_search = search_opens;
+        else if (state.open_code) state.screen = screen::ServerPage{*state.open_code};
     }
     return effect;
 }
