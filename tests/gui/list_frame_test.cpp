@@ -159,6 +159,14 @@ TEST(TimedWork, SetAsideModsComeBackOnceWhenNoRunnerRuns) {
     }
 }
 
+TEST(IndexOfKey, FirstExactMatchOrTheCount) {
+    const std::vector<std::string> k = {"a", "b", "a"};
+    EXPECT_EQ(index_of_key(k, "a"), (KeyIndex{true, 0}));
+    EXPECT_EQ(index_of_key(k, "b"), (KeyIndex{true, 1}));
+    EXPECT_EQ(index_of_key(k, "A"), (KeyIndex{false, 3}));
+    EXPECT_EQ(index_of_key({}, "a"), (KeyIndex{false, 0}));
+}
+
 TEST(Maximised, TheWindowsWordOrTheFrozenDemosSwitch) {
     EXPECT_TRUE(list_window_maximised(true, false, false));
     EXPECT_FALSE(list_window_maximised(false, false, true));  // the switch counts only when frozen
