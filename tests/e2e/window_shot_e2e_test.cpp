@@ -95,13 +95,10 @@ protected:
 
     void write_app_json(const std::string& text) { test::write_file(home_ / "local" / "Kalv" / "app.json", text); }
 
-    // The backdrop at a point where nothing else is drawn (the window's
-    // centre unless given), and its two far ends.
-    void expect_backdrop(const Picture& p, int top_y, std::optional<std::pair<int, int>> free_point = {}) {
-        const float cx = p.width / 2.0f, cy = p.height / 2.0f;
-        const auto [x, y] = free_point.value_or(std::pair{p.width / 2, p.height / 2});
-        EXPECT_NEAR_COLOUR(p.at(x, y),
-                           backdrop_colour(backdrop_position(x + 0.5f, y + 0.5f, cx, cy, p.width, p.height)), 3);
+    // The backdrop where the window's centre is, and its two far ends.
+    void expect_backdrop(const Picture& p, int top_y) {
+        int cx = p.width / 2, cy = p.height / 2;
+        EXPECT_NEAR_COLOUR(p.at(cx, cy), backdrop_colour(0.5f), 3);
         Colour near_top = p.at(20, top_y + 10), near_bottom = p.at(p.width - 20, p.height - 10);
         EXPECT_LT(distance(near_top, palette::backdrop_top), distance(near_top, palette::backdrop_bottom))
             << show(near_top);
@@ -232,7 +229,8 @@ TEST_F(WindowShot, AChosenRunnerOpensTheFullListWindow) {
     int minimise_line = 0;
     for (int x = 1040 - 3 * 46 + 18; x < 1040 - 2 * 46 - 18; ++x) minimise_line += p.at(x, 27).r > 100;
     EXPECT_GT(minimise_line, 4);
-    expect_backdrop(p, 56, std::pair{520, 560});  // below the list banner, above the status bar
+    // The top bar in the panel colour, left of the chips.
+    EXPECT_NEAR_COLOUR(p.at(300, 8), palette::panel, 1);
     EXPECT_GT(p.at(0, 340).r, p.at(3, 340).r);
     EXPECT_GT(p.at(520, 679).r, p.at(520, 676).r);
 }
@@ -308,11 +306,8 @@ TEST_F(WindowShot, TheStillIntroShowsTheFinalPicture) {
     EXPECT_NEAR_COLOUR(p.at(x, y), want, 40);
 }
 
-// The demo list from an offline fixture: the Servers screen with its table
-// of rows, the top bar and the status bar.
-TEST_F(WindowShot, TheFrozenListShowsItsRows) {
-    test::write_file(home_ / "mirn" / "mirn.exe", "MZ");
-    write_app_json(R"({"mirn": ")" + (home_ / "mirn" / "mirn.exe").string() + R"(", "start": "mirncity"})");
+// Twelve listed servers in the list service's JSON form.
+std::string twelve_servers() {
     std::string servers;
     for (int i = 0; i < 12; ++i) {
         servers += std::string(i ? "," : "") + R"({"code": "kalv-test-row-)" + std::to_string(i) +
@@ -320,23 +315,29 @@ TEST_F(WindowShot, TheFrozenListShowsItsRows) {
                    R"(", "description": "Rol y carreras", "language": "es", "players": )" + std::to_string(30 - i) +
                    R"(, "max_players": 32, "version": 11, "tags": ["rol"]})";
     }
-    test::write_file(home_ / "fixture.json", R"({"servers": [)" + servers + "]}");
-    extra_env_["KALV_FROZEN"] = "1";
-    extra_env_["KALV_LIST_FIXTURE"] = (home_ / "fixture.json").string();
-    Picture p = shoot();
+    return "[" + servers + "]";
+}
+
+// The list screen with its table: the top bar and the status bar, and a
+// faint rule under every table line, one every 62 x 1.07 points, with a
+// bright name in each line.
+void expect_table_rows(const Picture& p) {
     ASSERT_EQ(p.width, 1040);
     ASSERT_EQ(p.height, 680);
-    // The top bar: the panel colour across the top, left of the chips.
     EXPECT_NEAR_COLOUR(p.at(400, 10), palette::panel, 1);
-    // The status bar along the bottom.
     EXPECT_NEAR_COLOUR(p.at(300, 672), rgb(0x170F22), 2);
-    // The table: a faint rule under every line, one every 62 x 1.07
-    // points, and a bright name in each line.
+    // A rule is a row that is lighter than the rows 3 above and below it
+    // across most of the table's width (the corner branches behind the
+    // table are not straight lines).
+    auto is_rule = [&](int y) {
+        int lighter = 0, samples = 0;
+        for (int x = 40; x < 1000; x += 24, ++samples)
+            lighter += p.at(x, y).r >= p.at(x, y - 3).r + 4 && p.at(x, y).r >= p.at(x, y + 3).r + 4;
+        return lighter * 10 >= samples * 6;
+    };
     std::vector<int> rules;
     for (int y = 150; y < 640; ++y)
-        if (p.at(60, y).r >= p.at(60, y - 3).r + 6 && p.at(60, y).r >= p.at(60, y + 3).r + 6 &&
-            (rules.empty() || y - rules.back() > 4))
-            rules.push_back(y);
+        if (is_rule(y) && (rules.empty() || y - rules.back() > 4)) rules.push_back(y);
     std::vector<int> lines;  // tops of lines bounded by rules 66 points apart
     for (std::size_t i = 1; i < rules.size(); ++i)
         if (std::abs(rules[i] - rules[i - 1] - 66) <= 1) lines.push_back(rules[i - 1]);
@@ -347,6 +348,16 @@ TEST_F(WindowShot, TheFrozenListShowsItsRows) {
             for (int y = lines[line] + 2; y < lines[line] + 64; ++y) bright += p.at(x, y).r > 200;
         EXPECT_GT(bright, 20) << "line " << line;
     }
+}
+
+// The demo list from an offline fixture.
+TEST_F(WindowShot, TheFrozenListShowsItsRows) {
+    test::write_file(home_ / "mirn" / "mirn.exe", "MZ");
+    write_app_json(R"({"mirn": ")" + (home_ / "mirn" / "mirn.exe").string() + R"(", "start": "mirncity"})");
+    test::write_file(home_ / "fixture.json", R"({"servers": )" + twelve_servers() + "}");
+    extra_env_["KALV_FROZEN"] = "1";
+    extra_env_["KALV_LIST_FIXTURE"] = (home_ / "fixture.json").string();
+    expect_table_rows(shoot());
 }
 
 }  // namespace

@@ -7,12 +7,6 @@
 namespace kalv {
 namespace {
 
-std::vector<std::string> labels(const std::vector<LanguageOption>& options) {
-    std::vector<std::string> out;
-    for (const auto& o : options) out.push_back(o.label);
-    return out;
-}
-
 std::vector<LanguageOption> named(std::vector<std::string> labels) {
     std::vector<LanguageOption> out;
     for (auto& l : labels) out.push_back({l, l, "", 0});

@@ -159,6 +159,21 @@ TEST(TimedWork, SetAsideModsComeBackOnceWhenNoRunnerRuns) {
     }
 }
 
+TEST(IndexOfKey, FirstExactMatchOrTheCount) {
+    const std::vector<std::string> k = {"a", "b", "a"};
+    EXPECT_EQ(index_of_key(k, "a"), (KeyIndex{true, 0}));
+    EXPECT_EQ(index_of_key(k, "b"), (KeyIndex{true, 1}));
+    EXPECT_EQ(index_of_key(k, "A"), (KeyIndex{false, 3}));
+    EXPECT_EQ(index_of_key({}, "a"), (KeyIndex{false, 0}));
+}
+
+TEST(Maximised, TheWindowsWordOrTheFrozenDemosSwitch) {
+    EXPECT_TRUE(list_window_maximised(true, false, false));
+    EXPECT_FALSE(list_window_maximised(false, false, true));  // the switch counts only when frozen
+    EXPECT_TRUE(list_window_maximised(false, true, true));
+    EXPECT_FALSE(list_window_maximised(false, true, false));
+}
+
 const std::vector<std::string> keys = {"a", "b", "c"};
 
 TEST(Keyboard, ArrowsMoveTheHighlightAndLoadMoreAtTheEnd) {
@@ -251,6 +266,10 @@ TEST(Keyboard, EnterOpensTheHighlightOrWhatTheSearchBoxHolds) {
     enter.search_focused = false;
     list_keyboard(s, enter, keys, false);
     EXPECT_EQ(s.screen, Screen(screen::ServerPage{"b"}));
+    // On a server page Enter is the page's own.
+    s.screen = screen::ServerPage{"from-a-link"};
+    list_keyboard(s, enter, keys, false);
+    EXPECT_EQ(s.screen, Screen(screen::ServerPage{"from-a-link"}));
     // With a page over the list the keys do nothing.
     AppState o;
     o.overlay_page = overlay_name_entry;

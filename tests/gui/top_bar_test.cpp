@@ -43,7 +43,9 @@ TEST(TopBar, ChipsOpenTheNameEditorAndTheStartScreen) {
     EXPECT_FALSE(s.name_message);
     EXPECT_EQ(s.overlay_page, overlay_name_entry);
     s.screen = screen::Start{2, true};
+    s.runner_note = "old note";
     top_bar_launcher_chip(s);
+    EXPECT_FALSE(s.runner_note);
     EXPECT_EQ(s.screen, Screen(screen::Start{}));
 }
 

@@ -1,6 +1,7 @@
-// Drawing the filter bar's two menus as floating panels under their
-// buttons: the language menu with its keyboard cursor and type-ahead, the
-// tag menu scrolling past twelve rows. A chosen row queues SetLanguage or
+// Drawing the filter bar's two menus under their buttons, in front of the
+// page, with the shared language menu and floating panel: the language
+// menu with its keyboard cursor and type-ahead, the tag menu scrolling past
+// twelve rows. A chosen row queues SetLanguage or
 // SetTag; a press outside the menu and its button closes it. The choices
 // and sizes are in language_menu.hpp.
 #include <algorithm>
@@ -8,7 +9,9 @@
 #include "gui/lista/language_menu.hpp"
 #include "gui/lista/list_views.hpp"
 #include "gui/shared/text_cuts.hpp"
+#include "gui/popup_layout.hpp"
 #include "gui/shell/paint.hpp"
+#include "gui/shell/popups.hpp"
 #include "gui/shell/widgets.hpp"
 #include "main/switches.hpp"
 
@@ -22,34 +25,30 @@ bool pressed_outside(const ImRect& menu, const ImRect& button) {
     return !menu.Contains(p) && !button.Contains(p);
 }
 
-bool begin_panel(const char* id, const ImRect& r) {
-    ImGui::SetNextWindowPos(r.Min);
-    ImGui::SetNextWindowSize(r.GetSize());
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 4));
+// A window of its own in front of the page, over the menu's rectangle
+// (and its shadow), so the menu takes the pointer before the page.
+bool begin_front(const char* id, const ImRect& r) {
+    const ImVec2 margin(24, 24);
+    ImGui::SetNextWindowPos(r.Min - margin);
+    ImGui::SetNextWindowSize(r.GetSize() + margin * 2);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 0));
     const bool shown = ImGui::Begin(id, nullptr,
                                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing);
-    ImGui::PopStyleColor();
+                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                                        ImGuiWindowFlags_NoBackground);
     ImGui::PopStyleVar(2);
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-    ImDrawList* dl = ImGui::GetWindowDrawList();
-    rect_shadow(dl, r, 6, ImVec2(0, 6), 18, 0, black_alpha(120));
-    fill_rect(dl, r, palette::panel, 6);
-    stroke_inside(dl, r, white_alpha(33), 6, 1);
     return shown;
 }
 
-// One row; true when clicked.
-bool menu_row(ImDrawList* dl, const ImRect& r, ImGuiID id, const std::string& label, bool current, bool cursor,
-              float s, float text_left) {
+// One row of the tag menu; true when clicked.
+bool menu_row(ImDrawList* dl, const ImRect& r, ImGuiID id, const std::string& label, bool current, float s) {
     Response row = interact(r, id, true);
-    const bool lit = cursor || row.hovered;
-    if (lit) fill_rect(dl, ImRect(r.Min + ImVec2(4, 1), r.Max - ImVec2(4, 1)), rgb(0xE9E9EF), 3);
+    if (row.hovered) row_highlight(dl, r);
     Galley g = lay_out(label, current ? FontFamily::Strong : FontFamily::Text, 14 * s,
-                       lit ? palette::dark_text : palette::text);
-    paint_galley(dl, ImVec2(text_left, r.GetCenter().y - g.extent.y / 2), g);
+                       row.hovered ? palette::dark_text : palette::text);
+    paint_galley(dl, ImVec2(r.Min.x + 10 * s, r.GetCenter().y - g.extent.y / 2), g);
     return row.clicked;
 }
 
@@ -80,28 +79,15 @@ void language_menu_popup(AppState& state, const ImRect& button, float s, std::ve
     for (ImWchar c : io.InputQueueCharacters) typed.push_back(c);
     keys.typed = typed_text(typed);
     const MenuStep step = language_menu_step(options, state.language_menu_cursor.value_or(0), keys);
-    state.language_menu_cursor = step.cursor;
     if (step.chosen) actions.push_back(page_action::SetLanguage{*step.chosen});
 
-    if (begin_panel("##kalv-language-menu", menu)) {
-        ImDrawList* dl = ImGui::GetWindowDrawList();
-        for (std::size_t i = 0; i < options.size(); ++i) {
-            const ImRect r(ImVec2(menu.Min.x, menu.Min.y + 4 + i * size.row),
-                           ImVec2(menu.Max.x, menu.Min.y + 4 + (i + 1) * size.row));
-            const LanguageOption& o = options[i];
-            const bool lit = i == step.cursor;
-            if (!o.flag_region.empty()) {
-                const ImRect flag(ImVec2(r.Min.x + 14 * s, r.GetCenter().y - 7 * s),
-                                  ImVec2(r.Min.x + 34 * s, r.GetCenter().y + 7 * s));
-                stroke_inside(dl, flag, lit ? palette::dark_text : palette::secondary, 2, 1);
-            }
-            if (menu_row(dl, r, widget_id("kalv-lang-row", static_cast<int>(i)), o.label,
-                         o.code == state.language_filter, lit, s, r.Min.x + 44 * s))
-                actions.push_back(page_action::SetLanguage{o.code});
-            Galley count = lay_out(std::to_string(o.count), FontFamily::Text, 13 * s,
-                                   lit ? palette::dark_text : palette::hint);
-            paint_galley(dl, ImVec2(r.Max.x - 14 * s - count.extent.x, r.GetCenter().y - count.extent.y / 2), count);
-        }
+    if (begin_front("##kalv-language-menu", menu)) {
+        std::vector<LanguageMenuRow> rows;
+        for (const LanguageOption& o : options) rows.push_back({o.code, o.label, o.flag_region, o.count});
+        std::size_t highlighted = step.cursor;
+        if (auto clicked = language_menu(menu, rows, size.row, s, state.language_filter, highlighted))
+            actions.push_back(page_action::SetLanguage{*clicked});
+        state.language_menu_cursor = highlighted;
     }
     ImGui::End();
 }
@@ -118,17 +104,20 @@ void tag_menu_popup(AppState& state, const ImRect& button, float s, std::vector<
         state.tag_menu_open = false;
         return;
     }
-    if (begin_panel("##kalv-tag-menu", menu)) {
-        ImDrawList* dl = ImGui::GetWindowDrawList();
-        const ImVec2 origin = ImGui::GetCursorScreenPos();
-        for (std::size_t i = 0; i < options.size(); ++i) {
-            const ImRect r(ImVec2(menu.Min.x, origin.y + i * size.row),
-                           ImVec2(menu.Max.x, origin.y + (i + 1) * size.row));
-            if (menu_row(dl, r, widget_id("kalv-tag-row", static_cast<int>(i)), options[i].label,
-                         options[i].value == state.tag_filter, false, s, r.Min.x + 14 * s))
-                actions.push_back(page_action::SetTag{options[i].value});
-        }
-        ImGui::Dummy(ImVec2(size.width, options.size() * size.row));
+    if (begin_front("##kalv-tag-menu", menu)) {
+        floating_panel(menu, [&] {
+            ImDrawList* dl = ImGui::GetWindowDrawList();
+            const ImVec2 origin = ImGui::GetCursorScreenPos();
+            const float width = menu.GetWidth() - 8;
+            for (std::size_t i = 0; i < options.size(); ++i) {
+                const ImRect r(ImVec2(origin.x, origin.y + i * size.row),
+                               ImVec2(origin.x + width, origin.y + (i + 1) * size.row));
+                if (menu_row(dl, r, widget_id("kalv-tag-row", static_cast<int>(i)), options[i].label,
+                             options[i].value == state.tag_filter, s))
+                    actions.push_back(page_action::SetTag{options[i].value});
+            }
+            ImGui::Dummy(ImVec2(width, options.size() * size.row));
+        });
     }
     ImGui::End();
 }

@@ -65,6 +65,17 @@ TimedWork list_timed_work(AppState& state, Instant now, bool fixture_loaded, con
     return work;
 }
 
+KeyIndex index_of_key(std::span<const std::string> keys, std::string_view key) {
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key) return {true, i};
+    return {false, keys.size()};
+}
+
+bool list_window_maximised(bool window_maximised, bool frozen, bool show_maxed_set) {
+    if (window_maximised) return true;
+    return frozen && show_maxed_set;
+}
+
 bool join_page_closes(const AppState& state) {
     if (!state.join) return true;
     const std::uint8_t stage = join_stage_value(state.join->stage);
@@ -103,11 +114,10 @@ NavEffect list_keyboard(AppState& state, const NavKeys& keys, std::span<const st
         return effect;
     }
     if (std::holds_alternative<screen::List>(state.screen) && (keys.up || keys.down) && !visible_keys.empty()) {
-        const auto found = state.open_code ? std::find(visible_keys.begin(), visible_keys.end(), *state.open_code)
-                                           : visible_keys.end();
+        const KeyIndex found = state.open_code ? index_of_key(visible_keys, *state.open_code) : KeyIndex{};
         std::size_t index = 0;
-        if (found != visible_keys.end()) {
-            index = static_cast<std::size_t>(found - visible_keys.begin());
+        if (found.found) {
+            index = found.index;
             if (keys.down) {
                 if (index + 1 < visible_keys.size()) ++index;
                 else if (state.list_tab == 0) load_more(state);
@@ -119,12 +129,12 @@ NavEffect list_keyboard(AppState& state, const NavKeys& keys, std::span<const st
         effect.release_focus = true;
         return effect;
     }
-    if (keys.enter) {
-        if (keys.search_focused && std::holds_alternative<screen::List>(state.screen)) {
-            effect.open_search = search_opens;
-        } else if (state.open_code) {
-            state.screen = screen::ServerPage{*state.open_code};
-        }
+    // Enter belongs to the list; on a server page it is its Join button's
+    // (opening the highlighted row there would replace a page opened by a
+    // link with another server's).
+    if (keys.enter && std::holds_alternative<screen::List>(state.screen)) {
+        if (keys.search_focused) effect.open_search = search_opens;
+        else if (state.open_code) state.screen = screen::ServerPage{*state.open_code};
     }
     return effect;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gui/app_state.hpp"
@@ -52,6 +53,19 @@ struct NavEffect {
 // open (search words only when they name a looked-up short code).
 NavEffect list_keyboard(AppState& state, const NavKeys& keys, std::span<const std::string> visible_keys,
                         bool search_opens);
+
+// Whether `key` is among the keys (exact bytes), and the index of its
+// first occurrence; not found: the number of keys.
+struct KeyIndex {
+    bool found = false;
+    std::size_t index = 0;
+    bool operator==(const KeyIndex&) const = default;
+};
+KeyIndex index_of_key(std::span<const std::string> keys, std::string_view key);
+
+// Whether the list window counts as maximised: as the window says, or, in
+// the frozen demo, when KALV_SHOW_MAXED is set.
+bool list_window_maximised(bool window_maximised, bool frozen, bool show_maxed_set);
 
 // Whether Escape may close the join page now.
 bool join_page_closes(const AppState& state);

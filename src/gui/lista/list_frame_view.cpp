@@ -18,6 +18,7 @@
 #include "gui/lista/visible_rows.hpp"
 #include "gui/lista/window_detail_services.hpp"
 #include "gui/shell/paint.hpp"
+#include "gui/shell/widgets.hpp"
 #include "gui/shell/shell.hpp"
 #include "gui/shell/window_services.hpp"
 #include "main/mods_aside.hpp"
@@ -36,10 +37,6 @@ constexpr Colour veil{6, 3, 9, 0xB8};
 bool fixture_loaded() { return list_fixture().has_value(); }
 
 Instant now() { return std::chrono::steady_clock::now(); }
-
-void save_choices(const AppState& state) {
-    if (state.services.save_app_choices) state.services.save_app_choices(state);
-}
 
 // Once: the list workers answer on the window's results channel. (The
 // window asks for the first list before the frame.)
@@ -79,7 +76,7 @@ NavKeys read_keys() {
     keys.enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
                  ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
     keys.alt_left = io.KeyAlt && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_LeftArrow));
-    keys.search_focused = ImGui::GetStateStorage()->GetBool(ImGui::GetID("kalv-search-focused"));
+    keys.search_focused = GImGui->ActiveId != 0 && GImGui->ActiveId == widget_id("kalv-field", "search");
     return keys;
 }
 

@@ -54,24 +54,9 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
 void language_menu_popup(AppState& state, const ImRect& button, float scale, std::vector<PageAction>& actions);
 void tag_menu_popup(AppState& state, const ImRect& button, float scale, std::vector<PageAction>& actions);
 
-// Small painters the list screen uses until the theme's shared ones
-// replace them: a one-line text cut with "…", a sweeping bar, a
-// banner with a title, a body and buttons, a star.
-namespace list_paint {
-// Paints one line at pos, cut to max_width; returns its size.
-ImVec2 one_line(ImDrawList* dl, ImVec2 pos, std::string_view text, FontFamily family, float size, Colour colour,
-                float max_width);
-void progress_sweep(ImDrawList* dl, const ImRect& r, bool still);
-struct BannerButton {
-    std::string label;
-    PageAction action;
-};
-// Returns the banner's height.
-float note_banner(ImDrawList* dl, ImVec2 pos, float width, float s, const std::string& title,
-                  const std::string& body, const std::vector<BannerButton>& buttons,
-                  std::vector<PageAction>& actions);
-void star(ImDrawList* dl, ImVec2 centre, float size, Colour colour, bool filled);
-void badge(ImDrawList* dl, const ImRect& r, const std::string& name, float s);
-}  // namespace list_paint
+// One line of text at pos in the family, cut with "…" to max_width;
+// returns its size.
+ImVec2 paint_one_line(ImDrawList* dl, ImVec2 pos, std::string_view text, FontFamily family, float size, Colour colour,
+                      float max_width);
 
 }  // namespace kalv

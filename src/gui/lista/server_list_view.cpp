@@ -7,15 +7,18 @@
 // from are in server_list_screen.hpp, language_menu.hpp and search_box.hpp.
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 
 #include "gui/language_label.hpp"
 #include "gui/lista/language_menu.hpp"
 #include "gui/lista/list_views.hpp"
 #include "gui/lista/search_box.hpp"
 #include "gui/lista/server_list_screen.hpp"
+#include "gui/lista/detail_views.hpp"
+#include "gui/shell/fields.hpp"
 #include "gui/shell/fonts.hpp"
+#include "gui/shell/icons.hpp"
 #include "gui/shell/paint.hpp"
+#include "gui/shell/painters.hpp"
 #include "gui/shell/widgets.hpp"
 #include "main/switches.hpp"
 
@@ -29,49 +32,6 @@ void rule(ImDrawList* dl, float x0, float x1, float y) {
     dl->AddLine(ImVec2(x0, y + 0.5f), ImVec2(x1, y + 0.5f), im(white_alpha(33)), 1);
 }
 
-// The first n characters of a UTF-8 text.
-std::string first_chars(std::string_view text, std::size_t n) {
-    std::size_t at = 0, count = 0;
-    while (at < text.size() && count < n) {
-        ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-        ++count;
-    }
-    return std::string(text.substr(0, at));
-}
-
-// The search box: the toolkit's text field in the theme's look. True when
-// its text changed; `text` then holds the new text.
-bool search_field(AppState& state, const ImRect& r, float s, std::string& text, bool spanish) {
-    static char buffer[1024];
-    std::snprintf(buffer, sizeof buffer, "%s", state.search_text.c_str());
-    ImDrawList* dl = ImGui::GetWindowDrawList();
-    fill_rect(dl, r, palette::box_fill, 3);
-    stroke_inside(dl, r, palette::idle_border, 3, 1);
-    ImFont* font = fonts().font(FontFamily::Text, 15 * s);
-    ImGui::PushFont(font);
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
-    ImGui::PushStyleColor(ImGuiCol_Text, im(palette::text));
-    ImGui::PushStyleColor(ImGuiCol_TextDisabled, im(palette::hint));
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(12 * s, (r.GetHeight() - font->FontSize) / 2));
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0);
-    ImGui::SetCursorScreenPos(r.Min);
-    ImGui::SetNextItemWidth(r.GetWidth() - (state.search_text.empty() ? 0 : 32 * s));
-    if (state.focus_search) {
-        state.focus_search = false;
-        ImGui::SetKeyboardFocusHere();
-    }
-    const bool changed =
-        ImGui::InputTextWithHint("##kalv-field-search", in(list_texts::search_hint, spanish).c_str(), buffer,
-                                 sizeof buffer);
-    ImGui::GetStateStorage()->SetBool(ImGui::GetID("kalv-search-focused"), ImGui::IsItemActive());
-    ImGui::PopStyleVar(2);
-    ImGui::PopStyleColor(3);
-    ImGui::PopFont();
-    if (changed) text = first_chars(buffer, 200);
-    return changed;
-}
-
 ImVec2 paint_waiting(ImDrawList* dl, float left, float right, float top, float s, const std::string& text,
                      bool frozen) {
     rule(dl, left, right, top);
@@ -79,33 +39,9 @@ ImVec2 paint_waiting(ImDrawList* dl, float left, float right, float top, float s
     Galley g = lay_out(text, FontFamily::Strong, 14 * s, palette::text);
     paint_galley(dl, ImVec2(left + 10 * s, top + 22 * s), g);
     const float bar_top = top + 22 * s + g.extent.y + 12 * s;
-    list_paint::progress_sweep(dl, ImRect(ImVec2(left + 10 * s, bar_top), ImVec2(left + 10 * s + 260 * s, bar_top + 8 * s)),
-                               frozen);
+    progress_bar(dl, ImRect(ImVec2(left + 10 * s, bar_top), ImVec2(left + 10 * s + 260 * s, bar_top + 8 * s)),
+                 std::nullopt, frozen);
     return ImVec2(right - left, 100 * s);
-}
-
-// The card of a looked-up row or a server line above the list: its name,
-// a caption and an Open button.
-float result_card(ImDrawList* dl, float left, float top, float width, float s, const std::string& title,
-                  const std::string& caption, const std::optional<std::string>& key, std::vector<PageAction>& actions,
-                  bool spanish) {
-    const float h = 72 * s;
-    const ImRect box(ImVec2(left, top), ImVec2(left + width, top + h));
-    fill_rect(dl, box, white_alpha(12), 6);
-    stroke_inside(dl, box, white_alpha(51), 6, 1);
-    list_paint::badge(dl, ImRect(ImVec2(left + 16 * s, top + 22 * s), ImVec2(left + 44 * s, top + 50 * s)), title, s);
-    list_paint::one_line(dl, ImVec2(left + 56 * s, top + 18 * s), title, FontFamily::Strong, 16 * s, palette::text,
-                         width - 220 * s);
-    list_paint::one_line(dl, ImVec2(left + 56 * s, top + 40 * s), caption, FontFamily::Text, 13 * s,
-                         palette::secondary, width - 220 * s);
-    const std::string label = spanish ? "Abrir" : "Open";
-    const float bw = strong_text_width(label, 15 * s, 16 * s);
-    const ImRect open(ImVec2(box.Max.x - 16 * s - bw, top + h / 2 - 17 * s), ImVec2(box.Max.x - 16 * s, top + h / 2 + 17 * s));
-    if (go_button(open, "result-open", label, true, 15 * s).clicked) {
-        if (key) actions.push_back(page_action::OpenPage{*key});
-        else actions.push_back(page_action::OpenSearchText{});
-    }
-    return h;
 }
 
 }  // namespace
@@ -195,8 +131,13 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
             state.focus_search = true;
         }
     }
-    std::string typed;
-    if (search_field(state, search, s, typed, spanish)) set_search_text(state, typed, std::chrono::steady_clock::now());
+    if (state.focus_search) {
+        state.focus_search = false;
+        ImGui::SetKeyboardFocusHere();
+    }
+    std::string typed = state.search_text;
+    if (text_field(search, "search", in(list_texts::search_hint, spanish), typed, 200, 15 * s).changed)
+        set_search_text(state, typed, std::chrono::steady_clock::now());
 
     const ImRect lang_button(ImVec2(bar.language_left, bar.row_top), ImVec2(bar.language_left + widths.language, bar.row_top + 36 * s));
     {
@@ -205,17 +146,10 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
         const ImRect pic(ImVec2(lang_button.Min.x + 11 * s, mid - 0.35f * 20 * s),
                          ImVec2(lang_button.Min.x + 31 * s, mid - 0.35f * 20 * s + 14 * s));
         const LanguageOption& option = options[chosen];
-        if (!option.code.empty()) {
-            stroke_inside(dl, pic, palette::text, 2, 1);
-            Galley code = lay_out(option.code, FontFamily::Bold, 8 * s, palette::text);
-            paint_galley(dl, pic.GetCenter() - code.extent * 0.5f, code);
-        } else {
-            dl->AddCircle(pic.GetCenter(), 6.5f * s, im(palette::secondary), 16, 1.2f);
-            dl->AddLine(ImVec2(pic.Min.x + 3.5f * s, pic.GetCenter().y), ImVec2(pic.Max.x - 3.5f * s, pic.GetCenter().y),
-                        im(palette::secondary), 1);
-        }
+        if (!option.code.empty()) region_flag(dl, pic, option.flag_region, false, palette::text);
+        else globe_icon(dl, pic, palette::secondary);
         const Colour colour = state.language_filter.empty() ? palette::text : rgb(0xDDC2FF);
-        Galley g = lay_out(option.label, FontFamily::Strong, 14 * s, colour, 0, -1, 200 * s - 39 * s - 34);
+        Galley g = one_line_text(option.label, FontFamily::Strong, 14 * s, colour, 200 * s - 39 * s - 34);
         paint_galley(dl, ImVec2(pic.Max.x + 8 * s, mid - g.extent.y / 2), g);
         if (r.clicked) {
             state.language_menu_open = !state.language_menu_open;
@@ -249,16 +183,13 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
     float area_top = bar.bottom + 14 * s;
     const auto code_row = code_result_row(state, rows);
     if (code_row) {
-        area_top += result_card(dl, left, area_top, f.content_width, s, code_row->name, code_row->short_code,
-                                code_row->code, actions, spanish) +
-                    14 * s;
+        area_top += row_result_card(state, actions, left, area_top, f.content_width, s, *code_row) + 14 * s;
     }
 
     // 8. List area.
     float area_height = 0;
-    auto banner = [&](const Bilingual& t, const std::string& body, std::vector<list_paint::BannerButton> buttons) {
-        area_height = list_paint::note_banner(dl, ImVec2(left, area_top), f.content_width, s, in(t, spanish), body,
-                                              buttons, actions);
+    auto banner = [&](const Bilingual& t, const std::string& body, std::vector<NoteButton> buttons) {
+        area_height = note_banner(actions, left, area_top, f.content_width, s, in(t, spanish), body, buttons);
     };
     switch (choose_list_area(state, !rows.empty(), code_row.has_value())) {
     case ListArea::CodeIncomplete: {
@@ -269,15 +200,14 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
     }
     case ListArea::CodeLine: {
         const auto& line = std::get<pasted::ServerLine>(state.search_kind);
-        area_height = result_card(dl, left, area_top, f.content_width, s, line.address,
-                                  in(list_texts::private_server, spanish), std::nullopt, actions, spanish);
+        area_height = result_card(actions, left, area_top, f.content_width, s, ImTextureID{}, line.address,
+                                  in(list_texts::private_server, spanish), nullptr);
         break;
     }
     case ListArea::CodeRow: {
         const auto& code = std::get<pasted::Code>(state.search_kind);
         const Row& row = *state.lookups.at(code.code);
-        area_height = result_card(dl, left, area_top, f.content_width, s, row.name, row.short_code, row.code, actions,
-                                  spanish);
+        area_height = row_result_card(state, actions, left, area_top, f.content_width, s, row);
         break;
     }
     case ListArea::CodeNotFound:

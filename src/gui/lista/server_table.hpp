@@ -20,13 +20,13 @@ namespace kalv {
 inline constexpr float table_header_height = 33;
 inline constexpr float table_line_height = 62;
 
-struct Span {
+struct ColumnSpan {
     float left = 0, right = 0;
 };
 
 struct TableColumns {
     bool wide = false;           // the width is at least 800 x scale: a tags column
-    Span server, tags, third, players, star, join;  // `tags` is empty when not wide
+    ColumnSpan server, tags, third, players, star, join;  // `tags` is empty when not wide
 };
 
 // The columns of a table at x, w wide, in view `tab` (0 All, 1 Favourites,

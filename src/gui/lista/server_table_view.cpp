@@ -7,7 +7,13 @@
 #include "gui/language_label.hpp"
 #include "gui/lista/list_views.hpp"
 #include "gui/lista/server_table.hpp"
+#include "gui/lista/page_widgets.hpp"
+#include "gui/shell/cards.hpp"
+#include "gui/shell/fields.hpp"
+#include "gui/shell/icons.hpp"
 #include "gui/shell/paint.hpp"
+#include "gui/shell/painters.hpp"
+#include "gui/shell/popups.hpp"
 #include "gui/shell/widgets.hpp"
 #include "main/switches.hpp"
 
@@ -67,7 +73,7 @@ void header(AppState& state, std::vector<PageAction>& actions, const TableColumn
             .clicked)
         actions.push_back(page_action::SortByPlayers{});
     if (state.list_tab != 3)
-        list_paint::star(dl, ImVec2((c.star.left + c.star.right) / 2, cy), 13 * s, palette::secondary, false);
+        star_icon(dl, ImVec2((c.star.left + c.star.right) / 2, cy), 13 * s, palette::secondary, false);
 }
 
 Colour tone(const LineColours& colours, LabelTone t) {
@@ -122,8 +128,7 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
             Response st = interact(star_box, widget_id("kalv-row-star", card.key), true);
             if (card.favourite || controls || st.hovered) {
                 if (st.hovered) fill_rect(dl, star_box, highlighted ? Colour{3, 2, 5, 31} : white_alpha(28), 3);
-                list_paint::star(dl, star_centre, 15 * s, card.favourite ? colours.star_on : colours.star_off,
-                                 card.favourite);
+                star_icon(dl, star_centre, 15 * s, card.favourite ? colours.star_on : colours.star_off, card.favourite);
             }
             if (st.focused)
                 stroke_outside(dl, ImRect(star_box.Min - ImVec2(2, 2), star_box.Max + ImVec2(2, 2)),
@@ -149,15 +154,16 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
 
         Response hit = interact(line, widget_id("kalv-row", card.key), true);
         if (line_hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        if (highlighted) fill_rect(dl, ImRect(ImVec2(x, top + 0.5f), ImVec2(r, bottom - 0.5f)), rgb(0xE9E9EF), 4);
+        if (highlighted) row_highlight(dl, ImRect(ImVec2(x, top + 0.5f), ImVec2(r, bottom - 0.5f)));
         else if (line_hovered) fill_rect(dl, line, white_alpha(15), 0);
         rule(dl, x, r, bottom - 1);
         if (highlighted)
             stroke_inside(dl, ImRect(ImVec2(x + 4, top + 5 * s), ImVec2(c.server.right - 4, bottom - 5 * s)),
                           palette::accent, 4, 2);
 
-        list_paint::badge(dl, ImRect(ImVec2(x + 10 * s, mid - 14 * s), ImVec2(x + 38 * s, mid + 14 * s)), card.name,
-                          s);
+        server_badge(dl, ImRect(ImVec2(x + 10 * s, mid - 14 * s), ImVec2(x + 38 * s, mid + 14 * s)), card.name,
+                     card.official ? std::optional<ImTextureID>(icon_texture(state.icon_texture)) : std::nullopt,
+                     highlighted, 12 * s);
 
         // Name and labels.
         const float text_left = x + 48 * s, text_width = c.server.right - 10 * s - text_left;
@@ -183,13 +189,13 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
             lx += g.extent.x;
         }
         if (!card.description.empty())
-            list_paint::one_line(dl, ImVec2(text_left, mid + 1), card.description, FontFamily::Text, 13 * s,
+            paint_one_line(dl, ImVec2(text_left, mid + 1), card.description, FontFamily::Text, 13 * s,
                                  colours.tertiary, text_width);
 
         if (c.wide && !card.tags.empty()) {
             std::string joined;
             for (std::size_t i = 0; i < card.tags.size(); ++i) joined += (i ? ", " : "") + card.tags[i];
-            list_paint::one_line(dl, ImVec2(c.tags.left + 10 * s, mid - 9 * s), joined, FontFamily::Text, 14 * s,
+            paint_one_line(dl, ImVec2(c.tags.left + 10 * s, mid - 9 * s), joined, FontFamily::Text, 14 * s,
                                  colours.secondary, c.tags.right - c.tags.left - 20 * s);
         }
 
@@ -200,19 +206,22 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
                 const LanguageLabel lang = language_label(card.language, spanish);
                 const ImRect flag(ImVec2(c.third.left + 10 * s, mid - 0.35f * 20 * s),
                                   ImVec2(c.third.left + 30 * s, mid - 0.35f * 20 * s + 14 * s));
-                stroke_inside(dl, flag, colours.secondary, 2, 1);
-                Galley code = lay_out(lang.code == "?" ? "" : lang.code, FontFamily::Bold, 8 * s, colours.secondary);
-                paint_galley(dl, flag.GetCenter() - code.extent * 0.5f, code);
-                list_paint::one_line(dl, ImVec2(flag.Max.x + 8 * s, mid - 9 * s), lang.name, FontFamily::Text, 14 * s,
+                region_flag(dl, flag, lang.flag_region, highlighted, colours.secondary);
+                paint_one_line(dl, ImVec2(flag.Max.x + 8 * s, mid - 9 * s), lang.name, FontFamily::Text, 14 * s,
                                      colours.secondary, third_w - 20 * s - 28 * s);
             }
         } else if (card.origin == CardOrigin::Remote) {
-            if (card.ping_ms) right_text(dl, c.third.right - 10 * s, mid, std::to_string(*card.ping_ms) + " ms",
-                                         FontFamily::Text, 14 * s, colours.secondary);
-            else right_text(dl, c.third.right - 10 * s, mid, "—", FontFamily::Text, 14 * s, colours.tertiary);
+            if (card.ping_ms) {
+                const std::string ms = std::to_string(*card.ping_ms) + " ms";
+                right_text(dl, c.third.right - 10 * s, mid, ms, FontFamily::Text, 14 * s, colours.secondary);
+                const float text_left = c.third.right - 10 * s - lay_out(ms, FontFamily::Text, 14 * s, {}).extent.x;
+                paint_signal_bars(dl, text_left - 20, mid + 6, *card.ping_ms);
+            } else {
+                right_text(dl, c.third.right - 10 * s, mid, "—", FontFamily::Text, 14 * s, colours.tertiary);
+            }
         } else {
             const bool this_pc = card.origin == CardOrigin::ThisPc;
-            list_paint::one_line(dl, ImVec2(c.third.left + 10 * s, mid - 9 * s),
+            paint_one_line(dl, ImVec2(c.third.left + 10 * s, mid - 9 * s),
                                  this_pc ? (spanish ? "Este PC" : "This PC") : (spanish ? "Tu red" : "Your network"),
                                  this_pc ? FontFamily::Strong : FontFamily::Text, 14 * s,
                                  this_pc ? colours.this_pc : colours.secondary, third_w - 20 * s);
@@ -255,8 +264,8 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
                                14 * s, palette::secondary);
             paint_galley(dl, ImVec2(x + 10 * s, mid - g.extent.y / 2), g);
             const float bx = x + 10 * s + g.extent.x + 12 * s;
-            list_paint::progress_sweep(dl, ImRect(ImVec2(bx, mid - 4 * s), ImVec2(bx + 220 * s, mid + 4 * s)),
-                                       state.frozen);
+            progress_bar(dl, ImRect(ImVec2(bx, mid - 4 * s), ImVec2(bx + 220 * s, mid + 4 * s)), std::nullopt,
+                         state.frozen);
         } else {
             const std::string label = spanish ? "Cargar más" : "Load more";
             const float bw = strong_text_width(label, 14 * s, 16 * s);

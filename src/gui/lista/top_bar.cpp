@@ -30,6 +30,9 @@ void top_bar_name_chip(AppState& state) {
     state.overlay_page = overlay_name_entry;
 }
 
-void top_bar_launcher_chip(AppState& state) { state.screen = screen::Start{}; }
+void top_bar_launcher_chip(AppState& state) {
+    state.runner_note.reset();
+    state.screen = screen::Start{};
+}
 
 }  // namespace kalv

@@ -30,7 +30,8 @@ std::string breadcrumb_text(const std::string& server_name, bool spanish);
 void top_bar_back(AppState& state);
 // The name chip: the name editor opens with the saved name.
 void top_bar_name_chip(AppState& state);
-// The launcher chip: the start screen at its first step.
+// The launcher chip: the start screen at its first step, without the
+// runner note.
 void top_bar_launcher_chip(AppState& state);
 
 }  // namespace kalv

@@ -1,10 +1,9 @@
 // Painting the top bar and sensing its Back button and two chips; the
 // texts and effects are in top_bar.hpp.
-#include <cctype>
-
 #include "gui/lista/list_views.hpp"
 #include "gui/lista/page_widgets.hpp"
 #include "gui/lista/server_cards.hpp"
+#include "gui/lista/small_painters.hpp"
 #include "gui/lista/top_bar.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/title_bar.hpp"
@@ -17,14 +16,6 @@ namespace {
 
 void hover_text(const Response& r, const std::string& text) {
     if (r.hovered && GImGui->HoveredIdTimer > 0.5f) ImGui::SetTooltip("%s", text.c_str());
-}
-
-// The avatar's letter: the first letter or digit of the name, upper-cased;
-// "?" for a name without one.
-std::string avatar_letter(const std::string& name) {
-    for (unsigned char c : name)
-        if (std::isalnum(c)) return std::string(1, static_cast<char>(std::toupper(c)));
-    return "?";
 }
 
 }  // namespace
@@ -56,7 +47,7 @@ void top_bar(AppState& state, const ImRect& rect) {
         if (r.focused) focus_ring(dl, back);
         auto card = find_server_card(state, page->key);
         const std::string crumb = breadcrumb_text(card ? card->name : "", spanish);
-        const ImVec2 size = list_paint::one_line(dl, ImVec2(back.Max.x + 14, cy - 9), crumb, FontFamily::Text, 14,
+        const ImVec2 size = paint_one_line(dl, ImVec2(back.Max.x + 14, cy - 9), crumb, FontFamily::Text, 14,
                                                  palette::secondary, 340);
         (void)size;
         if (r.clicked) top_bar_back(state);
@@ -74,7 +65,7 @@ void top_bar(AppState& state, const ImRect& rect) {
     const ImRect avatar(ImVec2(chip.Min.x + 8, cy - 11), ImVec2(chip.Min.x + 30, cy + 11));
     fill_rect(dl, avatar, palette::box_fill, 3);
     stroke_inside(dl, avatar, palette::window_border, 3, 1);
-    Galley letter = lay_out(avatar_letter(state.player_name), FontFamily::Bold, 11, palette::text);
+    Galley letter = lay_out(name_initial(state.player_name), FontFamily::Bold, 11, palette::text);
     paint_galley(dl, avatar.GetCenter() - letter.extent * 0.5f, letter);
     paint_galley(dl, ImVec2(avatar.Max.x + 8, cy - name.extent.y / 2), name);
     if (r.focused) focus_ring(dl, chip);

@@ -10,9 +10,11 @@
 #include "gui/frame_steps.hpp"
 #include "gui/intro/intro.hpp"
 #include "gui/launch_from_window.hpp"
+#include "gui/lista/list_frame.hpp"
 #include "gui/lista/list_views.hpp"
 #include "gui/poll_results.hpp"
 #include "gui/shell/fonts.hpp"
+#include "gui/shell/ornaments.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/title_bar.hpp"
 #include "gui/shell/widgets.hpp"
@@ -21,6 +23,7 @@
 #include "gui/window_icon.hpp"
 #include "gui/window_size.hpp"
 #include "main/switches.hpp"
+#include "platform/env.hpp"
 #include "update/relaunch.hpp"
 #include "update/update_log.hpp"
 #include "util/bilingual.hpp"
@@ -153,18 +156,23 @@ void WindowApp::draw_start_frame(const ImRect& window) {
 
 void WindowApp::draw_list_frame(const ImRect& window) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    backdrop_gradient(dl, window);
+    paint_backdrop(dl, window);
+    paint_corner_branches(dl, window, true);
     list_screen_frame(state_, window);
 
     WindowControl& control = window_control();
-    const bool maximized = control.maximised();
+    static const bool show_maxed = platform::get_env("KALV_SHOW_MAXED").has_value();
+    const bool maximized = list_window_maximised(control.maximised(), state_.frozen, show_maxed);
     const ImRect strip(window.Min, ImVec2(window.Max.x, window.Min.y + list_title_height));
     Response title = interact(ImRect(strip.Min, ImVec2(strip.Max.x - 3 * caption_button_width, strip.Max.y)),
                               widget_id("kalv-title", "list"), true, true);
     if (title.hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) control.set_maximised(!maximized);
     else if (title.drag_started) control.begin_drag();
 
-    title_bar_buttons(strip, maximized);
+    // Dimmed like the rest while a page is shown over the list.
+    std::optional<Tint> veil;
+    if (state_.overlay_page != overlay_none) veil = Tint{rgb(0x09040D), 0xB8};
+    title_bar_buttons(strip, maximized, veil);
     if (!maximized) {
         resize_edges(window);
         stroke_inside(dl, window, palette::window_border, 0, 1);
