@@ -74,6 +74,7 @@ inline constexpr Colour hover_border = white_alpha(87);
 inline constexpr Colour white = rgb(0xFFFFFF);
 inline constexpr Colour glow_ring = rgb(0xFF9CC8);
 inline constexpr Colour window_border{0x21, 0x21, 0x21, 0x21};  // white at 13 %
+inline constexpr Colour veil{0x09, 0x04, 0x0D, 0xB8};           // over the window under a page shown over the list
 }  // namespace palette
 
 }  // namespace kalv

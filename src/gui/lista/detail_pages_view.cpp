@@ -6,12 +6,6 @@
 
 namespace kalv {
 
-namespace {
-
-const Colour veil{0x09, 0x04, 0x0D, 0xB8};
-
-}  // namespace
-
 void detail_pages_frame(AppState& state, const ImRect& window, float top_height) {
     const DetailServices services = window_detail_services(state);
 
@@ -26,12 +20,12 @@ void detail_pages_frame(AppState& state, const ImRect& window, float top_height)
     ImDrawList* dl = ImGui::GetWindowDrawList();
     switch (state.overlay_page) {
         case overlay_join:
-            fill_rect(dl, window, veil, 0);
+            fill_rect(dl, window, palette::veil, 0);
             draw_join_progress(state, window, services);
             break;
         case overlay_name_entry: name_entry_popup(state, window, services, false); break;
         case overlay_report:
-            fill_rect(dl, window, veil, 0);
+            fill_rect(dl, window, palette::veil, 0);
             report_form(state, window, services);
             break;
         default: break;

@@ -31,8 +31,6 @@ namespace {
 
 constexpr float top_bar_height = 56;
 constexpr float status_bar_height = 30;
-// #09040D at alpha 0xB8, premultiplied.
-constexpr Colour veil{6, 3, 9, 0xB8};
 
 bool fixture_loaded() { return list_fixture().has_value(); }
 
@@ -159,7 +157,7 @@ void list_screen_frame(AppState& state, const ImRect& window) {
 
     switch (state.overlay_page) {
     case overlay_join:
-        ImGui::GetForegroundDrawList()->AddRectFilled(window.Min, window.Max, im(veil));
+        ImGui::GetForegroundDrawList()->AddRectFilled(window.Min, window.Max, im(palette::veil));
         draw_join_progress(state, window, services);
         break;
     case overlay_name_entry: name_entry_popup(state, window, services, false); break;
@@ -168,7 +166,7 @@ void list_screen_frame(AppState& state, const ImRect& window) {
             state.overlay_page = overlay_none;
             break;
         }
-        ImGui::GetForegroundDrawList()->AddRectFilled(window.Min, window.Max, im(veil));
+        ImGui::GetForegroundDrawList()->AddRectFilled(window.Min, window.Max, im(palette::veil));
         report_form(state, window, services);
         break;
     default: break;
