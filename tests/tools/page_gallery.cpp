@@ -17,22 +17,24 @@ namespace {
 
 const std::string long_code = "kalv-aaaa-bbbb-cccc-dddd-eeee";
 
+// A join to the listed server "Isla", at its first step.
+JoinProgress isla_join() {
+    JoinProgress join;
+    join.code = long_code;
+    join.key = long_code;
+    join.name = "Isla";
+    return join;
+}
+
 class PageGallery final : public GalleryWindow {
 public:
     explicit PageGallery(std::string scene) : scene_(std::move(scene)) {
         state_.frozen = true;  // a still progress bar
         if (scene_ == "join") {
-            JoinProgress join;
-            join.code = long_code;
-            join.key = long_code;
-            join.name = "Isla";
-            state_.join = join;
+            state_.join = isla_join();
             state_.overlay_page = overlay_join;
         } else if (scene_ == "ready") {
-            JoinProgress join;
-            join.code = long_code;
-            join.key = long_code;
-            join.name = "Isla";
+            JoinProgress join = isla_join();
             join.access = "approval";
             join.discord = "https://discord.gg/isla";
             join.stage = join_stage::Ready{false, true, false};
@@ -43,10 +45,7 @@ public:
             state_.aside_note = aside;
             state_.overlay_page = overlay_join;
         } else if (scene_ == "failed") {
-            JoinProgress join;
-            join.code = long_code;
-            join.key = long_code;
-            join.name = "Isla";
+            JoinProgress join = isla_join();
             join.stage = JoinFailure(join_failure::ListError{"the list answered something odd"});
             state_.join = join;
             state_.overlay_page = overlay_join;
