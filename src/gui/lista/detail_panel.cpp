@@ -6,6 +6,7 @@
 #include "gui/display_address.hpp"
 #include "gui/lista/server_cards.hpp"
 #include "net/kalv_list/codes.hpp"
+#include "util/text.hpp"
 
 namespace kalv {
 
@@ -26,15 +27,6 @@ Bilingual fill2(const Bilingual& form, std::string_view a, std::string_view b) {
 }
 
 Bilingual same(std::string text) { return {text, text}; }
-
-std::string joined(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& n : names) {
-        if (!out.empty()) out += ", ";
-        out += n;
-    }
-    return out;
-}
 
 std::string two_digits(unsigned n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -112,7 +104,7 @@ std::vector<DetailNotice> detail_notices(const ServerCard& card, const std::vect
         out.push_back({{"Cargas otros mods", "You load other mods"},
                        fill_both({"{}. Algunos servidores te pedirán que los quites.",
                              "{}. Some servers will ask you to remove them."},
-                            joined(other_mods)),
+                            text::join(other_mods, ", ")),
                        false});
     return out;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "runners/kinds.hpp"
+#include "util/text.hpp"
 
 namespace kalv {
 
@@ -25,12 +26,6 @@ std::string with_arg(std::string_view form, std::string_view arg) {
 
 Bilingual with_arg(const Bilingual& form, std::string_view arg) {
     return {with_arg(form.es, arg), with_arg(form.en, arg)};
-}
-
-std::string joined(const std::vector<std::string>& parts) {
-    std::string out;
-    for (const std::string& p : parts) out += (out.empty() ? "" : ", ") + p;
-    return out;
 }
 
 const JoinStep step_list{"list", {"Lista", "List"}};
@@ -204,7 +199,7 @@ JoinPage join_page(const JoinProgress& join, std::string_view runner_name,
             note(with_arg(Bilingual{"Hemos apartado tus otros mods ({}). Vuelven al cerrar la partida o al abrir Kalv.",
                                     "Your other mods are set aside ({}). They come back when the game closes or "
                                     "Kalv opens."},
-                          joined(aside_note->moved)));
+                          text::join(aside_note->moved, ", ")));
         if (aside_note && !aside_note->failed.empty()) {
             std::vector<std::string> stayed;
             for (const auto& [file, reason] : aside_note->failed) stayed.push_back(file + " (" + reason + ")");
@@ -212,7 +207,7 @@ JoinPage join_page(const JoinProgress& join, std::string_view runner_name,
                 {with_arg(Bilingual{"No se han podido apartar: {}. Si el servidor no los admite, no te dejará entrar.",
                                     "Could not be set aside: {}. If the server doesn't allow them, it won't let you "
                                     "in."},
-                          joined(stayed)),
+                          text::join(stayed, ", ")),
                  LineStyle::Warning});
         }
         if (moved) page.buttons.push_back({"mods-back", {"Devolver mis mods", "Bring my mods back"}, PillKind::Quiet});

@@ -128,10 +128,8 @@ std::string no_results_body(const AppState& state, bool spanish) {
     if (state.free_only) pieces.push_back(spanish ? "con sitio libre" : "with free places");
     if (state.people_only) pieces.push_back(spanish ? "con gente" : "with players");
     if (pieces.empty()) return spanish ? "Prueba con menos filtros." : "Try fewer filters.";
-    std::string joined;
-    for (std::size_t i = 0; i < pieces.size(); ++i) joined += (i ? ", " : "") + pieces[i];
     return with_value(spanish ? "Buscando {}. Prueba con menos filtros." : "Looking for {}. Try fewer filters.",
-                      joined);
+                      text::join(pieces, ", "));
 }
 
 ListArea choose_list_area(const AppState& state, bool has_visible_rows, bool code_card_shown) {

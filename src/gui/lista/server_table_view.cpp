@@ -16,6 +16,7 @@
 #include "gui/shell/popups.hpp"
 #include "gui/shell/widgets.hpp"
 #include "main/switches.hpp"
+#include "util/text.hpp"
 
 namespace kalv {
 
@@ -193,10 +194,8 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
                                  colours.tertiary, text_width);
 
         if (c.wide && !card.tags.empty()) {
-            std::string joined;
-            for (std::size_t i = 0; i < card.tags.size(); ++i) joined += (i ? ", " : "") + card.tags[i];
-            paint_one_line(dl, ImVec2(c.tags.left + 10 * s, mid - 9 * s), joined, FontFamily::Text, 14 * s,
-                                 colours.secondary, c.tags.right - c.tags.left - 20 * s);
+            paint_one_line(dl, ImVec2(c.tags.left + 10 * s, mid - 9 * s), text::join(card.tags, ", "), FontFamily::Text,
+                           14 * s, colours.secondary, c.tags.right - c.tags.left - 20 * s);
         }
 
         // Third column.
