@@ -12,13 +12,6 @@ const Bilingual try_again{"Prueba de nuevo en un momento.", "Try again in a mome
 PageButton back_button() { return {"back", {"Volver", "Back"}, PillKind::Standard}; }
 PageButton retry_button() { return {"retry", {"Reintentar", "Retry"}, PillKind::Standard}; }
 
-std::string with_name(const std::string& form, std::string_view name) {
-    std::string out = form;
-    const auto at = out.find("{}");
-    if (at != std::string::npos) out.replace(at, 2, name);
-    return out;
-}
-
 }  // namespace
 
 const Bilingual support_code_label{"Código para soporte: ", "Code for support: "};
@@ -98,7 +91,7 @@ FailureTexts failure_texts(const JoinFailure& failure, std::string_view name) {
         }
         FailureTexts operator()(const LaunchFailed& e) const {
             return {{"No se pudo abrir el juego", "The game could not be opened"},
-                    {with_name("No se pudo entrar a {}", name), with_name("Could not join {}", name)},
+                    {fill_in("No se pudo entrar a {}", name), fill_in("Could not join {}", name)},
                     {e.error, e.error},
                     "launch_failed",
                     {back_button()},
