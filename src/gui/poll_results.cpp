@@ -132,7 +132,7 @@ void apply(AppState& state, worker_result::Report& message, bool spanish) {
     if (message.sent) {
         form.sent = true;
         state.reported_codes.insert(message.code);
-        state.notice_text = spanish ? report_sent_notice.es : report_sent_notice.en;
+        state.notice_text = pick_text(report_sent_notice, spanish);
         return;
     }
     const std::string& error = message.sent.error();

@@ -113,7 +113,7 @@ void start_join(AppState& state, const std::string& key, Instant now, bool spani
     if (!card) return;
     if (!check_player_name(state.player_name)) {
         state.name_input = state.player_name;
-        state.name_message = spanish ? choose_name_before_join.es : choose_name_before_join.en;
+        state.name_message = pick_text(choose_name_before_join, spanish);
         state.overlay_page = overlay_name_entry;
         return;
     }

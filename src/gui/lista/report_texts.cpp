@@ -46,7 +46,7 @@ std::string limit_report_text(std::string_view text) {
 bool press_report_send(ReportForm& form, bool spanish) {
     if (form.sending) return false;
     if (!form.reason) {
-        form.error = spanish ? report_texts::choose_reason.es : report_texts::choose_reason.en;
+        form.error = pick_text(report_texts::choose_reason, spanish);
         return false;
     }
     form.sending = true;
