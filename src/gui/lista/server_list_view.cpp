@@ -26,14 +26,10 @@ namespace kalv {
 
 namespace {
 
-void rule(ImDrawList* dl, float x0, float x1, float y) {
-    dl->AddLine(ImVec2(x0, y + 0.5f), ImVec2(x1, y + 0.5f), im(white_alpha(33)), 1);
-}
-
 ImVec2 paint_waiting(ImDrawList* dl, float left, float right, float top, float s, const std::string& text,
                      bool frozen) {
-    rule(dl, left, right, top);
-    rule(dl, left, right, top + 100 * s);
+    paint_rule(dl, left, right, top);
+    paint_rule(dl, left, right, top + 100 * s);
     Galley g = lay_out(text, FontFamily::Strong, 14 * s, palette::text);
     paint_galley(dl, ImVec2(left + 10 * s, top + 22 * s), g);
     const float bar_top = top + 22 * s + g.extent.y + 12 * s;
@@ -217,8 +213,8 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
                {{pick_text(list_texts::clear_search, spanish), page_action::ClearSearch{}}});
         break;
     case ListArea::CodeWaiting: {
-        rule(dl, left, right, area_top);
-        rule(dl, left, right, area_top + 62 * s);
+        paint_rule(dl, left, right, area_top);
+        paint_rule(dl, left, right, area_top + 62 * s);
         Galley g =
             lay_out(pick_text(list_texts::looking_up_code, spanish), FontFamily::Text, 14 * s, palette::secondary);
         paint_galley(dl, ImVec2(left + 10 * s, area_top + 31 * s - g.extent.y / 2), g);

@@ -26,8 +26,7 @@ void draw_status_bar(const AppState& state, const ImRect& rect) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const bool spanish = spanish_texts();
     fill_rect(dl, rect, rgb(0x170F22), 0);
-    dl->AddLine(ImVec2(rect.Min.x, rect.Min.y + 0.5f), ImVec2(rect.Max.x, rect.Min.y + 0.5f),
-                im(white_alpha(33)), 1);
+    paint_rule(dl, rect.Min.x, rect.Max.x, rect.Min.y);
     const float c = rect.GetCenter().y;
 
     Galley version = lay_out(status_version_text(), FontFamily::Text, 12.5f, palette::secondary);
