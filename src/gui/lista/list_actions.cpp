@@ -15,8 +15,6 @@ namespace kalv {
 
 namespace {
 
-bool contains(std::string_view text, std::string_view needle) { return text.find(needle) != std::string_view::npos; }
-
 std::string ascii_upper(std::string_view text) {
     std::string out(text);
     for (char& c : out)
@@ -162,9 +160,9 @@ void start_join(AppState& state, const std::string& key, Instant now, bool spani
 }
 
 LookupError classify_lookup_error(std::string_view text) {
-    if (contains(text, "not this code")) return lookup_error::NotThisCode{};
-    if (contains(text, "not on the list") || contains(text, "404") || contains(text, "no such") ||
-        contains(text, "not listed"))
+    if (text.contains("not this code")) return lookup_error::NotThisCode{};
+    if (text.contains("not on the list") || text.contains("404") || text.contains("no such") ||
+        text.contains("not listed"))
         return lookup_error::NotListed{};
     return lookup_error::Other{std::string(text)};
 }

@@ -27,10 +27,6 @@ const Bilingual not_a_code{
 
 namespace {
 
-bool contains(const std::string& haystack, std::string_view needle) {
-    return haystack.find(needle) != std::string::npos;
-}
-
 Result<void> open_code(AppState& state, const std::string& code, const SearchServices& services, bool spanish) {
     const auto found = state.lookups.find(code);
     if (found == state.lookups.end()) {
@@ -109,9 +105,9 @@ std::string search_needle(std::string_view search_text) { return text::unicode_l
 bool row_matches_filter(const AppState& state, std::string_view needle, const ServerCard& card) {
     if (!std::holds_alternative<pasted::Text>(state.search_kind)) return false;
     if (!needle.empty()) {
-        bool found = contains(text::unicode_lower(card.name), needle) ||
-                     contains(text::unicode_lower(card.description), needle);
-        for (const std::string& tag : card.tags) found = found || contains(text::unicode_lower(tag), needle);
+        bool found = text::unicode_lower(card.name).contains(needle) ||
+                     text::unicode_lower(card.description).contains(needle);
+        for (const std::string& tag : card.tags) found = found || text::unicode_lower(tag).contains(needle);
         if (!found) return false;
     }
     if (!state.language_filter.empty() && !card.language.empty() &&
