@@ -15,13 +15,6 @@ namespace kalv {
 
 namespace {
 
-std::string ascii_upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 void replace_all(std::string& text, std::string_view needle, std::string_view by) {
     if (needle.size() <= 2) return;
     std::size_t at = 0;
@@ -169,7 +162,7 @@ LookupError classify_lookup_error(std::string_view text) {
 
 std::string mask_server_identity(std::string_view text, std::string_view address, std::string_view fingerprint) {
     std::string out(text);
-    const std::string upper = ascii_upper(fingerprint);
+    const std::string upper = text::ascii_upper(fingerprint);
     for (std::string_view needle : {address, fingerprint, std::string_view(upper), host_of(address)})
         replace_all(out, needle, "…");
     return out;
@@ -178,7 +171,7 @@ std::string mask_server_identity(std::string_view text, std::string_view address
 bool differs_ignoring_case(std::string_view a, std::string_view b) {
     if (a.empty()) return false;
     if (a.size() != b.size()) return true;
-    return ascii_upper(a) != ascii_upper(b);
+    return text::ascii_upper(a) != text::ascii_upper(b);
 }
 
 std::filesystem::path current_data_folder(const AppState& state) {
