@@ -38,7 +38,7 @@ bool take_pending_link(AppState& state, bool spanish) {
     state.pending_link.reset();
     state.overlay_page = overlay_none;
     state.report_form.reset();
-    state.notice_text = spanish ? opened_from_link_notice.es : opened_from_link_notice.en;
+    state.notice_text = pick_text(opened_from_link_notice, spanish);
     state.screen = screen::ServerPage{std::move(link)};
     return true;
 }

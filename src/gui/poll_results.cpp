@@ -27,8 +27,6 @@ bool unfiltered(const PageQuery& query) {
     return query.q.empty() && query.lang.empty() && query.tag.empty() && !query.free && !query.people;
 }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 // Equal under ASCII case folding.
 bool same_ignoring_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
@@ -132,11 +130,11 @@ void apply(AppState& state, worker_result::Report& message, bool spanish) {
     if (message.sent) {
         form.sent = true;
         state.reported_codes.insert(message.code);
-        state.notice_text = spanish ? report_sent_notice.es : report_sent_notice.en;
+        state.notice_text = pick_text(report_sent_notice, spanish);
         return;
     }
     const std::string& error = message.sent.error();
-    if (contains(error, "already") || contains(error, "429") || contains(error, "too many")) {
+    if (error.contains("already") || error.contains("429") || error.contains("too many")) {
         // The list has it already, or refuses more for now: as good as sent.
         form.sent = true;
         state.reported_codes.insert(message.code);
@@ -232,9 +230,9 @@ void set_local_servers(AppState& state, std::vector<LocalRow> found, bool viewin
 }
 
 JoinFailure resolve_failure(const std::string& error) {
-    if (contains(error, "not this code")) return join_failure::FingerprintMismatch{};
-    if (contains(error, "not on the list") || contains(error, "404") || contains(error, "no such") ||
-        contains(error, "not listed"))
+    if (error.contains("not this code")) return join_failure::FingerprintMismatch{};
+    if (error.contains("not on the list") || error.contains("404") || error.contains("no such") ||
+        error.contains("not listed"))
         return join_failure::NotListed{};
     return join_failure::ListError{error};
 }

@@ -15,21 +15,13 @@
 #include "platform/files.hpp"
 #include "platform/process_start.hpp"
 #include "util/bilingual.hpp"
+#include "util/text.hpp"
 
 namespace kalv {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-    std::string text;
-    for (const std::string& item : items) {
-        if (!text.empty()) text += separator;
-        text += item;
-    }
-    return text;
-}
 
 Result<LaunchReport> open_mods_folder(const RunnerSetup& setup, const LaunchServices& services) {
     const std::string shown = path_text(setup.client_folder);
@@ -115,7 +107,7 @@ Result<LaunchReport> launch_game(const RunnerSetup& setup, LaunchMode mode, cons
         report.aside = set_mods_aside(foreign_mods_in(aside_folders(setup)), data_folder);
         if (!report.aside.moved.empty()) {
             guard.emplace(data_folder);
-            say("Set aside for this join: " + joined(report.aside.moved, ", "));
+            say("Set aside for this join: " + text::join(report.aside.moved, ", "));
         }
         std::vector<std::string> failures;
         for (const auto& [name, reason] : report.aside.failed) {
@@ -124,9 +116,9 @@ Result<LaunchReport> launch_game(const RunnerSetup& setup, LaunchMode mode, cons
         }
         if (!failures.empty())
             return fail(pick_text("No se puede entrar con otros mods y estos no se han podido apartar: " +
-                                      joined(failures, ", ") + ". Cierra el juego y el launcher y vuelve a pulsar Entrar.",
+                                      text::join(failures, ", ") + ". Cierra el juego y el launcher y vuelve a pulsar Entrar.",
                                   "You can't join with other mods, and these could not be set aside: " +
-                                      joined(failures, ", ") + ". Close the game and the launcher and press Join again."));
+                                      text::join(failures, ", ") + ". Close the game and the launcher and press Join again."));
     }
 
     const fs::path install_folder = setup.client_module.parent_path();

@@ -10,4 +10,13 @@ std::string pick_text(std::string spanish, std::string english) {
     return spanish_texts() ? std::move(spanish) : std::move(english);
 }
 
+std::string fill_in(std::string form, std::string_view value) {
+    if (const auto at = form.find("{}"); at != std::string::npos) form.replace(at, 2, value);
+    return form;
+}
+
+Bilingual fill_in(const Bilingual& form, std::string_view value) {
+    return {fill_in(form.es, value), fill_in(form.en, value)};
+}
+
 }  // namespace kalv

@@ -1,8 +1,10 @@
 // A player-facing text in both languages, Spanish first. Neither half can be
-// left out; the half that is shown is picked at the edge with pick_text.
+// left out; the half that is shown is picked at the edge with pick_text. A
+// text may hold a "{}" where a value goes, filled in with fill_in.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kalv {
 
@@ -15,5 +17,12 @@ struct Bilingual {
 // The half of the current language (the process-wide language flag).
 std::string pick_text(const Bilingual& text);
 std::string pick_text(std::string spanish, std::string english);
+// The half of the language named by `spanish`.
+inline const std::string& pick_text(const Bilingual& text, bool spanish) { return spanish ? text.es : text.en; }
+
+// The text with its first "{}" replaced by `value` (as it is when it has none).
+std::string fill_in(std::string form, std::string_view value);
+// Both halves filled in so.
+Bilingual fill_in(const Bilingual& form, std::string_view value);
 
 }  // namespace kalv

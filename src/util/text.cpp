@@ -238,4 +238,13 @@ std::string keep_printable(std::string_view s, std::size_t n) {
 
 std::string clean_text(std::string_view s, std::size_t n) { return std::string(trim(keep_printable(s, n))); }
 
+std::string join(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
 }  // namespace kalv::text

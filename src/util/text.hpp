@@ -1,6 +1,6 @@
 // Text helpers over UTF-8 strings: validity, replacement of invalid bytes,
-// Unicode white-space trimming, ASCII and full Unicode lower-casing, and
-// dropping control characters from shown texts. Pure functions; no I/O, no
+// Unicode white-space trimming, ASCII and full Unicode lower-casing,
+// dropping control characters from shown texts, and joining parts. Pure functions; no I/O, no
 // locale.
 #pragma once
 
@@ -51,5 +51,8 @@ inline bool is_control(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F
 std::string keep_printable(std::string_view s, std::size_t n);
 // keep_printable, then white space trimmed at both ends.
 std::string clean_text(std::string_view s, std::size_t n);
+
+// The parts in order with `separator` between each two.
+std::string join(const std::vector<std::string>& parts, std::string_view separator);
 
 }  // namespace kalv::text

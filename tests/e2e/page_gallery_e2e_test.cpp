@@ -4,13 +4,11 @@
 // picture, checked by colours in chosen places, never against a stored
 // picture. Skipped where no virtual display can be started.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <filesystem>
-#include <map>
-#include <memory>
 
 #include "gui/colour.hpp"
+#include "support/picture.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xvfb.hpp"
 
@@ -19,24 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    Colour at(int x, int y) const {
-        std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2], 255};
-    }
-    // Pixels within `tolerance` of the colour in the box [x0, x1) × [y0, y1).
-    int count(Colour c, int x0, int y0, int x1, int y1, int tolerance) const {
-        int n = 0;
-        for (int x = x0; x < x1; ++x)
-            for (int y = y0; y < y1; ++y) {
-                const Colour p = at(x, y);
-                n += std::max({std::abs(p.r - c.r), std::abs(p.g - c.g), std::abs(p.b - c.b)}) <= tolerance;
-            }
-        return n;
-    }
-};
+using test::Picture;
 
 class PageGallery : public ::testing::Test {
 protected:
@@ -56,24 +37,15 @@ protected:
         test::TempDir home;
         fs::create_directories(home.path() / "run");
         test::RunOptions options;
-        options.env["DISPLAY"] = display_->display();
-        options.env["WAYLAND_DISPLAY"] = std::nullopt;
-        options.env["XDG_RUNTIME_DIR"] = (home.path() / "run").string();
-        options.env["KALV_LANG"] = "en";
-        options.env["LIBGL_ALWAYS_SOFTWARE"] = "1";
-        options.env["ASAN_OPTIONS"] = "detect_leaks=0";
+        test::use_virtual_display(options, *display_, home.path() / "run");
         const fs::path shot = home.path() / (scene + ".png");
         auto r = test::run_program(PAGE_GALLERY_BINARY, {scene, shot.string()}, options);
         EXPECT_EQ(r.exit_code, 0) << r.err;
-        Picture picture;
-        int channels = 0;
-        std::unique_ptr<unsigned char, void (*)(void*)> data(
-            stbi_load(shot.string().c_str(), &picture.width, &picture.height, &channels, 3), stbi_image_free);
-        if (!data) {
+        Picture picture = test::read_picture(shot);
+        if (picture.rgb.empty()) {
             ADD_FAILURE() << "no picture written: " << r.err;
             return picture;
         }
-        picture.rgb.assign(data.get(), data.get() + static_cast<std::size_t>(picture.width) * picture.height * 3);
         EXPECT_EQ(picture.width, 1000);
         EXPECT_EQ(picture.height, 600);
         return picture;

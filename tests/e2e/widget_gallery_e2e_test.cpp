@@ -4,13 +4,11 @@
 // points, never against a stored picture. Skipped where no virtual display
 // can be started.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 
 #include "gui/colour.hpp"
+#include "support/picture.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xvfb.hpp"
 
@@ -19,33 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    Colour at(int x, int y) const {
-        std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2], 255};
-    }
-};
-
-std::string show(Colour c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
-int distance(Colour a, Colour b) {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
-
-// A premultiplied colour painted over an opaque one.
-Colour over(Colour top, Colour ground) {
-    auto ch = [&](int t, int g) { return static_cast<std::uint8_t>(t + g * (255 - top.a) / 255); };
-    return {ch(top.r, ground.r), ch(top.g, ground.g), ch(top.b, ground.b), 255};
-}
+using test::distance;
+using test::over;
+using test::Picture;
+using test::show;
 
 const Colour black = rgb(0x000000);
-
-#define EXPECT_NEAR_COLOUR(got, want, tolerance) \
-    EXPECT_LE(distance((got), (want)), (tolerance)) << "got " << show(got) << ", want " << show(want)
 
 class WidgetGallery : public ::testing::Test {
 protected:
@@ -55,24 +32,12 @@ protected:
         test::TempDir home;
         fs::create_directories(home.path() / "run");
         test::RunOptions options;
-        options.env["DISPLAY"] = display->display();
-        options.env["WAYLAND_DISPLAY"] = std::nullopt;
-        options.env["XDG_RUNTIME_DIR"] = (home.path() / "run").string();
-        options.env["KALV_LANG"] = "en";
-        options.env["LIBGL_ALWAYS_SOFTWARE"] = "1";
-        options.env["ASAN_OPTIONS"] = "detect_leaks=0";
+        test::use_virtual_display(options, *display, home.path() / "run");
         const fs::path shot = home.path() / "gallery.png";
         auto r = test::run_program(WIDGET_GALLERY_BINARY, {shot.string()}, options);
-        picture_ = new Picture;
+        picture_ = new Picture(test::read_picture(shot));
         failure_ = new std::string(r.exit_code == 0 ? "" : "gallery failed: " + r.err);
-        int channels = 0;
-        std::unique_ptr<unsigned char, void (*)(void*)> data(
-            stbi_load(shot.string().c_str(), &picture_->width, &picture_->height, &channels, 3), stbi_image_free);
-        if (!data) {
-            *failure_ += " no picture written: " + r.err;
-            return;
-        }
-        picture_->rgb.assign(data.get(), data.get() + static_cast<std::size_t>(picture_->width) * picture_->height * 3);
+        if (picture_->rgb.empty()) *failure_ += " no picture written: " + r.err;
     }
     static void TearDownTestSuite() {
         delete picture_;

@@ -3,18 +3,17 @@
 // checked by its size and by colours at chosen points, never against a
 // stored picture. Skipped where no virtual display can be started.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <memory>
 
 #include "gui/colour.hpp"
 #include "gui/intro/intro_pictures.hpp"
 #include "gui/intro/intro_state.hpp"
+#include "support/picture.hpp"
 #include "support/runner_fixtures.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xvfb.hpp"
@@ -22,28 +21,11 @@
 namespace kalv {
 namespace {
 
-using test::TempDir;
 namespace fs = std::filesystem;
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    Colour at(int x, int y) const {
-        std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2], 255};
-    }
-};
-
-std::string show(Colour c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
-int distance(Colour a, Colour b) {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
-
-#define EXPECT_NEAR_COLOUR(got, want, tolerance) \
-    EXPECT_LE(distance((got), (want)), (tolerance)) << "got " << show(got) << ", want " << show(want)
+using test::distance;
+using test::Picture;
+using test::show;
+using test::TempDir;
 
 class WindowShot : public ::testing::Test {
 protected:
@@ -59,13 +41,10 @@ protected:
     // for one of its moments; an empty `show` leaves KALV_SHOW unset.
     Picture shoot(std::vector<std::string> args = {}, std::string show = "sin-intro") {
         test::RunOptions options;
-        options.env["DISPLAY"] = display_->display();
-        options.env["WAYLAND_DISPLAY"] = std::nullopt;
+        test::use_virtual_display(options, *display_, home_ / "run");
         options.env["LOCALAPPDATA"] = (home_ / "local").string();
         options.env["APPDATA"] = (home_ / "roaming").string();
-        options.env["XDG_RUNTIME_DIR"] = (home_ / "run").string();
         options.env["KALV_NO_PROTOCOL"] = "1";
-        options.env["KALV_LANG"] = "en";
         options.env["KALV_SHOW"] = show.empty() ? std::nullopt : std::optional<std::string>(show);
         options.env["KALV_FROZEN"] = std::nullopt;
         options.env["KALV_LIT"] = std::nullopt;
@@ -73,23 +52,12 @@ protected:
         options.env["KALV_LIST_URL"] = "http://127.0.0.1:1";
         for (const auto& [name, value] : extra_env_) options.env[name] = value;
         options.env["KALV_SHOT"] = (home_ / "shot.png").string();
-        options.env["LIBGL_ALWAYS_SOFTWARE"] = "1";
-        // The system's GL and X libraries keep allocations until exit; they
-        // are not this program's leaks.
-        options.env["ASAN_OPTIONS"] = "detect_leaks=0";
         fs::remove(home_ / "shot.png");
         auto r = test::run_program(KALV_BINARY, args, options);
         EXPECT_EQ(r.exit_code, 0) << r.err;
         EXPECT_EQ(r.out, "");
-        Picture p;
-        int channels = 0;
-        std::unique_ptr<unsigned char, void (*)(void*)> data(
-            stbi_load((home_ / "shot.png").string().c_str(), &p.width, &p.height, &channels, 3), stbi_image_free);
-        if (!data) {
-            ADD_FAILURE() << "no picture written: " << r.err;
-            return p;
-        }
-        p.rgb.assign(data.get(), data.get() + static_cast<std::size_t>(p.width) * p.height * 3);
+        Picture p = test::read_picture(home_ / "shot.png");
+        if (p.rgb.empty()) ADD_FAILURE() << "no picture written: " << r.err;
         return p;
     }
 

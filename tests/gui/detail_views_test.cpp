@@ -11,29 +11,16 @@
 #include <vector>
 
 #include "gui/lista/detail_views.hpp"
-#include "gui/shell/fonts.hpp"
 #include "gui/shell/widgets.hpp"
+#include "support/toolkit_context.hpp"
 
 namespace kalv {
 namespace {
 
 const std::string code_a = "kalv-aaaa-bbbb-cccc-dddd-eeee";
 
-class DetailViews : public ::testing::Test {
+class DetailViews : public test::ToolkitContext {
 protected:
-    static void SetUpTestSuite() {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-        for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;
-        register_fonts();
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    }
-    static void TearDownTestSuite() { ImGui::DestroyContext(); }
-
     void SetUp() override {
         GImGui->NavId = 0;  // no focus left over from another test
         state.icon_texture = 1;  // no texture is uploaded without a window

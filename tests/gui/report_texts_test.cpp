@@ -74,7 +74,7 @@ TEST(ReportForm, CardSizes) {
     EXPECT_FLOAT_EQ(report_form_height(40, 1000), 534);
     EXPECT_FLOAT_EQ(report_form_height(40, 400), 384);
     EXPECT_FLOAT_EQ(report_thanks_height(40), 208);
-    EXPECT_EQ(report_with_name(report_texts::title, "Isla").en, "Report Isla");
+    EXPECT_EQ(fill_in(report_texts::title, "Isla").en, "Report Isla");
 }
 
 }  // namespace

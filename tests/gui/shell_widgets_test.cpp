@@ -20,27 +20,15 @@
 #include "gui/shell/popups.hpp"
 #include "gui/shell/widgets.hpp"
 #include "util/text.hpp"
+#include "support/toolkit_context.hpp"
 
 namespace kalv {
 namespace {
 
 const ImVec2 nowhere(-FLT_MAX, -FLT_MAX);
 
-class Toolkit : public ::testing::Test {
+class Toolkit : public test::ToolkitContext {
 protected:
-    static void SetUpTestSuite() {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-        for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;
-        register_fonts();
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    }
-    static void TearDownTestSuite() { ImGui::DestroyContext(); }
-
     // The window exists from the first frame on; the pointer finds it from
     // the second.
     void SetUp() override { frame([] {}); }

@@ -5,37 +5,36 @@
 // PNG (the second argument), for the picture checks of those pages. The
 // pointer is kept off the window so nothing shows its hover look. Not
 // installed; built with the tests.
-#include <cfloat>
 #include <cstdio>
 #include <string>
 
+#include "gallery_window.hpp"
 #include "gui/app_state.hpp"
 #include "gui/lista/detail_views.hpp"
-#include "gui/shell/fonts.hpp"
-#include "gui/shell/paint.hpp"
-#include "gui/shell/shell.hpp"
 
 namespace kalv {
 namespace {
 
 const std::string long_code = "kalv-aaaa-bbbb-cccc-dddd-eeee";
 
-class PageGallery final : public ShellApp {
+// A join to the listed server "Isla", at its first step.
+JoinProgress isla_join() {
+    JoinProgress join;
+    join.code = long_code;
+    join.key = long_code;
+    join.name = "Isla";
+    return join;
+}
+
+class PageGallery final : public GalleryWindow {
 public:
     explicit PageGallery(std::string scene) : scene_(std::move(scene)) {
         state_.frozen = true;  // a still progress bar
         if (scene_ == "join") {
-            JoinProgress join;
-            join.code = long_code;
-            join.key = long_code;
-            join.name = "Isla";
-            state_.join = join;
+            state_.join = isla_join();
             state_.overlay_page = overlay_join;
         } else if (scene_ == "ready") {
-            JoinProgress join;
-            join.code = long_code;
-            join.key = long_code;
-            join.name = "Isla";
+            JoinProgress join = isla_join();
             join.access = "approval";
             join.discord = "https://discord.gg/isla";
             join.stage = join_stage::Ready{false, true, false};
@@ -46,10 +45,7 @@ public:
             state_.aside_note = aside;
             state_.overlay_page = overlay_join;
         } else if (scene_ == "failed") {
-            JoinProgress join;
-            join.code = long_code;
-            join.key = long_code;
-            join.name = "Isla";
+            JoinProgress join = isla_join();
             join.stage = JoinFailure(join_failure::ListError{"the list answered something odd"});
             state_.join = join;
             state_.overlay_page = overlay_join;
@@ -78,15 +74,8 @@ public:
         }
     }
 
-    void created() override { register_fonts(); }
-
-    void update() override {
-        ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-        ImDrawList* dl = ImGui::GetWindowDrawList();
-        const ImVec2 size = ImGui::GetWindowSize();
-        fill_rect(dl, ImRect(ImVec2(0, 0), size), rgb(0x000000), 0);
-        detail_pages_frame(state_, ImRect(ImVec2(0, 0), size), 56);
-    }
+protected:
+    void draw(ImDrawList*, ImVec2 size) override { detail_pages_frame(state_, ImRect(ImVec2(0, 0), size), 56); }
 
 private:
     std::string scene_;
@@ -101,17 +90,6 @@ int main(int argc, char** argv) {
         std::fputs("usage: page_gallery SCENE SHOT.png\n", stderr);
         return 2;
     }
-    kalv::ShellOptions options;
-    options.title = "Kalv pages";
-    options.width = 1000;
-    options.height = 600;
-    options.resizable = false;
-    options.shot = std::filesystem::path(argv[2]);
     kalv::PageGallery gallery(argv[1]);
-    auto shown = kalv::run_shell(options, gallery);
-    if (!shown) {
-        std::fprintf(stderr, "page_gallery: %s\n", shown.error().c_str());
-        return 1;
-    }
-    return 0;
+    return kalv::show_gallery("page_gallery", "Kalv pages", 1000, 600, argv[2], gallery);
 }

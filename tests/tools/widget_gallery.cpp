@@ -2,32 +2,23 @@
 // and writes its fourth frame as a PNG (the path is the one argument), for
 // the picture checks of the widgets. The pointer is kept off the window so
 // nothing shows its hover look. Not installed; built with the tests.
-#include <cfloat>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "gallery_window.hpp"
 #include "gui/shell/cards.hpp"
 #include "gui/shell/fields.hpp"
-#include "gui/shell/fonts.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/popups.hpp"
-#include "gui/shell/shell.hpp"
 #include "gui/shell/widgets.hpp"
 
 namespace kalv {
 namespace {
 
-class Gallery final : public ShellApp {
-public:
-    void created() override { register_fonts(); }
-
-    void update() override {
-        ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-        ImDrawList* dl = ImGui::GetWindowDrawList();
-        const ImVec2 size = ImGui::GetWindowSize();
-        fill_rect(dl, ImRect(ImVec2(0, 0), size), rgb(0x000000), 0);
-
+class Gallery final : public GalleryWindow {
+protected:
+    void draw(ImDrawList* dl, ImVec2) override {
         progress_bar(dl, ImRect(20, 20, 220, 28), 0.5f, false);
         progress_bar(dl, ImRect(20, 40, 220, 48), 1.5f, false);
         progress_bar(dl, ImRect(20, 52, 220, 56), -1.0f, false);
@@ -62,17 +53,6 @@ int main(int argc, char** argv) {
         std::fputs("usage: widget_gallery SHOT.png\n", stderr);
         return 2;
     }
-    kalv::ShellOptions options;
-    options.title = "Kalv widgets";
-    options.width = 480;
-    options.height = 420;
-    options.resizable = false;
-    options.shot = std::filesystem::path(argv[1]);
     kalv::Gallery gallery;
-    auto shown = kalv::run_shell(options, gallery);
-    if (!shown) {
-        std::fprintf(stderr, "widget_gallery: %s\n", shown.error().c_str());
-        return 1;
-    }
-    return 0;
+    return kalv::show_gallery("widget_gallery", "Kalv widgets", 480, 420, argv[1], gallery);
 }

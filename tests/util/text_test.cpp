@@ -49,5 +49,11 @@ TEST(Text, CharCountCountsCodePoints) {
     EXPECT_EQ(char_count("a\xFF"), 2u);
 }
 
+TEST(Text, JoinPutsTheSeparatorOnlyBetweenParts) {
+    EXPECT_EQ(join({}, ", "), "");
+    EXPECT_EQ(join({"extra.dll"}, ", "), "extra.dll");
+    EXPECT_EQ(join({"a.asi", "b.dll", "c.cs"}, ", "), "a.asi, b.dll, c.cs");
+}
+
 }  // namespace
 }  // namespace kalv::text

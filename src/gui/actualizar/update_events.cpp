@@ -20,14 +20,6 @@ const Bilingual update_not_now{"Ahora no", "Not now"};
 
 namespace {
 
-std::string with_value(const std::string& text, std::string_view value) {
-    std::string out = text;
-    if (auto at = out.find("{}"); at != std::string::npos) out.replace(at, 2, value);
-    return out;
-}
-
-const std::string& half(const Bilingual& text, bool spanish) { return spanish ? text.es : text.en; }
-
 void show_toast(AppState& state, std::string text, std::optional<std::string> second, Instant now) {
     state.update_toast = UpdateToast{std::move(text), std::move(second), now, std::nullopt};
 }
@@ -43,11 +35,11 @@ void apply_update_event(AppState& state, const UpdateStatus& status, Instant now
                         const UpdateHooks& hooks) {
     using namespace update_status;
     if (const auto* cannot = std::get_if<CannotWrite>(&status)) {
-        show_toast(state, half(update_cannot_write_notice, spanish),
+        show_toast(state, pick_text(update_cannot_write_notice, spanish),
                    cannot->text.empty() ? std::nullopt : std::optional<std::string>(cannot->text), now);
         state.update_toast->download = state.update_manual_download;
     } else if (std::holds_alternative<Failed>(status)) {
-        show_toast(state, with_value(half(update_failed_notice, spanish), running_version), std::nullopt, now);
+        show_toast(state, fill_in(pick_text(update_failed_notice, spanish), running_version), std::nullopt, now);
         // A download that failed half-way leaves no screen behind.
         state.update_progress.reset();
     } else if (const auto* downloading = std::get_if<Downloading>(&status)) {
@@ -66,7 +58,7 @@ void apply_update_event(AppState& state, const UpdateStatus& status, Instant now
                 hooks.log("Kalv could not start the new app: " + started.error());
         }
         state.update_progress.reset();
-        show_toast(state, half(update_installed_notice, spanish), std::nullopt, now);
+        show_toast(state, pick_text(update_installed_notice, spanish), std::nullopt, now);
     } else if (std::holds_alternative<Cancelled>(status)) {
         state.update_progress.reset();
     }
@@ -84,13 +76,13 @@ void drain_update_events(AppState& state, Instant now, bool spanish, const Updat
 UpdateScreenTexts update_screen_texts(const UpdateProgress& progress, std::uint64_t done, std::uint64_t total,
                                       bool spanish) {
     UpdateScreenTexts texts;
-    texts.title = half(update_title, spanish);
+    texts.title = pick_text(update_title, spanish);
     const std::uint64_t shown = std::min(done, total);
     const std::uint64_t percent = total == 0 ? 0 : static_cast<std::uint64_t>(100.0L * shown / total);
     texts.fraction = total == 0 ? 0.0f : static_cast<float>(static_cast<long double>(shown) / total);
     texts.line = "v" + progress.current + " → v" + progress.next + " · " + std::to_string(percent) +
                  (spanish ? " %" : "%");
-    texts.button = half(update_not_now, spanish);
+    texts.button = pick_text(update_not_now, spanish);
     return texts;
 }
 

@@ -6,35 +6,17 @@
 #include "gui/display_address.hpp"
 #include "gui/lista/server_cards.hpp"
 #include "net/kalv_list/codes.hpp"
+#include "util/text.hpp"
 
 namespace kalv {
 
 namespace {
 
-std::string fill(std::string form, std::string_view value) {
-    const auto at = form.find("{}");
-    if (at != std::string::npos) form.replace(at, 2, value);
-    return form;
-}
-
-Bilingual fill_both(const Bilingual& form, std::string_view value) {
-    return {fill(form.es, value), fill(form.en, value)};
-}
-
 Bilingual fill2(const Bilingual& form, std::string_view a, std::string_view b) {
-    return {fill(fill(form.es, a), b), fill(fill(form.en, a), b)};
+    return fill_in(fill_in(form, a), b);
 }
 
 Bilingual same(std::string text) { return {text, text}; }
-
-std::string joined(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& n : names) {
-        if (!out.empty()) out += ", ";
-        out += n;
-    }
-    return out;
-}
 
 std::string two_digits(unsigned n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -102,17 +84,17 @@ std::vector<DetailNotice> detail_notices(const ServerCard& card, const std::vect
                              "wait to be approved."},
              false});
     if (!card.code.empty() && count_looks_inflated(card))
-        out.push_back({fill_both({"El servidor dice que tiene {} jugadores", "The server claims {} players"},
-                            std::to_string(card.declared)),
-                       fill_both({"Solo {} están confirmados. La cifra puede estar inflada.",
-                             "Only {} are confirmed. The number may be inflated."},
-                            std::to_string(card.players)),
+        out.push_back({fill_in(Bilingual{"El servidor dice que tiene {} jugadores", "The server claims {} players"},
+                               std::to_string(card.declared)),
+                       fill_in(Bilingual{"Solo {} están confirmados. La cifra puede estar inflada.",
+                                         "Only {} are confirmed. The number may be inflated."},
+                               std::to_string(card.players)),
                        false});
     if (!other_mods.empty())
         out.push_back({{"Cargas otros mods", "You load other mods"},
-                       fill_both({"{}. Algunos servidores te pedirán que los quites.",
-                             "{}. Some servers will ask you to remove them."},
-                            joined(other_mods)),
+                       fill_in(Bilingual{"{}. Algunos servidores te pedirán que los quites.",
+                                         "{}. Some servers will ask you to remove them."},
+                               text::join(other_mods, ", ")),
                        false});
     return out;
 }
@@ -231,7 +213,7 @@ Bilingual format_last_access(std::uint64_t seconds, const LocalTimeFn& to_local)
 
 Bilingual players_line(const ServerCard& card) {
     if (card.players > 0)
-        return fill_both({"Jugando ahora: {}", "Playing now: {}"}, std::to_string(card.players));
+        return fill_in(Bilingual{"Jugando ahora: {}", "Playing now: {}"}, std::to_string(card.players));
     return {"Ahora no hay nadie jugando.", "Nobody is playing now."};
 }
 

@@ -90,7 +90,7 @@ bool apply_join_button(AppState& state, std::string_view id, const JoinServices&
     }
     if (id == "join-copy-discord") {
         if (state.join && services.copy_to_clipboard) services.copy_to_clipboard(state.join->discord);
-        state.notice_text = spanish ? discord_link_copied.es : discord_link_copied.en;
+        state.notice_text = pick_text(discord_link_copied, spanish);
         return true;
     }
     return false;

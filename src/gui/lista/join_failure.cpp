@@ -5,51 +5,42 @@ namespace kalv {
 
 namespace {
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 const Bilingual try_again{"Prueba de nuevo en un momento.", "Try again in a moment."};
 
 PageButton back_button() { return {"back", {"Volver", "Back"}, PillKind::Standard}; }
 PageButton retry_button() { return {"retry", {"Reintentar", "Retry"}, PillKind::Standard}; }
-
-std::string with_name(const std::string& form, std::string_view name) {
-    std::string out = form;
-    const auto at = out.find("{}");
-    if (at != std::string::npos) out.replace(at, 2, name);
-    return out;
-}
 
 }  // namespace
 
 const Bilingual support_code_label{"Código para soporte: ", "Code for support: "};
 
 ListFailureTexts list_failure_texts(std::string_view error) {
-    if (contains(error, "clock is off"))
+    if (error.contains("clock is off"))
         return {{"La hora de tu equipo no coincide con la del servidor.", "Your PC's time doesn't match the server's."},
                 {"Revisa la fecha y la hora de Windows.", "Check the Windows date and time."},
                 "list_clock",
                 false};
-    if (contains(error, "the list said 429"))
+    if (error.contains("the list said 429"))
         return {{"Demasiados intentos.", "Too many attempts."},
                 {"Espera unos minutos.", "Wait a few minutes."},
                 "list_busy",
                 false};
-    if (contains(error, "asking for more work") || contains(error, "the list said 402"))
+    if (error.contains("asking for more work") || error.contains("the list said 402"))
         return {{"No se pudo preparar tu primera entrada.", "Couldn't prepare your first join."},
                 try_again,
                 "list_work",
                 false};
-    if (contains(error, "no ticket"))
+    if (error.contains("no ticket"))
         return {{"La lista no puede dejarte entrar ahora.", "The list can't let you in right now."},
                 try_again,
                 "list_ticket",
                 false};
-    if (contains(error, "the list said 503"))
+    if (error.contains("the list said 503"))
         return {{"La lista de servidores está ocupada.", "The server list is busy."},
                 try_again,
                 "list_unavailable",
                 false};
-    if (error.empty() || contains(error, "the list: ") || contains(error, "did not answer"))
+    if (error.empty() || error.contains("the list: ") || error.contains("did not answer"))
         return {{"No se pudo conectar con la lista de servidores.", "Can't reach the server list."},
                 {"Revisa tu conexión a internet.", "Check your internet connection."},
                 "list_offline",
@@ -98,7 +89,7 @@ FailureTexts failure_texts(const JoinFailure& failure, std::string_view name) {
         }
         FailureTexts operator()(const LaunchFailed& e) const {
             return {{"No se pudo abrir el juego", "The game could not be opened"},
-                    {with_name("No se pudo entrar a {}", name), with_name("Could not join {}", name)},
+                    {fill_in("No se pudo entrar a {}", name), fill_in("Could not join {}", name)},
                     {e.error, e.error},
                     "launch_failed",
                     {back_button()},

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "runners/kinds.hpp"
+#include "util/text.hpp"
 
 namespace kalv {
 
@@ -15,23 +16,6 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
-
-std::string with_arg(std::string_view form, std::string_view arg) {
-    std::string out(form);
-    const auto at = out.find("{}");
-    if (at != std::string::npos) out.replace(at, 2, arg);
-    return out;
-}
-
-Bilingual with_arg(const Bilingual& form, std::string_view arg) {
-    return {with_arg(form.es, arg), with_arg(form.en, arg)};
-}
-
-std::string joined(const std::vector<std::string>& parts) {
-    std::string out;
-    for (const std::string& p : parts) out += (out.empty() ? "" : ", ") + p;
-    return out;
-}
 
 const JoinStep step_list{"list", {"Lista", "List"}};
 const JoinStep step_check{"check", {"Comprobar", "Check"}};
@@ -126,10 +110,10 @@ std::string_view step_state_name(StepState state) {
 }
 
 Bilingual join_title(const JoinProgress& join) {
-    if (is_failure(join.stage)) return with_arg(Bilingual{"No has entrado en {}", "You didn't join {}"}, join.name);
+    if (is_failure(join.stage)) return fill_in(Bilingual{"No has entrado en {}", "You didn't join {}"}, join.name);
     if (const auto* r = std::get_if<Ready>(&join.stage); r && !r->loading)
-        return with_arg(Bilingual{"Listo para {}", "Ready for {}"}, join.name);
-    return with_arg(Bilingual{"Entrando en {}", "Joining {}"}, join.name);
+        return fill_in(Bilingual{"Listo para {}", "Ready for {}"}, join.name);
+    return fill_in(Bilingual{"Entrando en {}", "Joining {}"}, join.name);
 }
 
 std::string join_runner_name(std::span<const RunnerRow> runners, std::optional<std::size_t> selected) {
@@ -185,11 +169,11 @@ JoinPage join_page(const JoinProgress& join, std::string_view runner_name,
         page.buttons.push_back(stop_button);
         page.bar = JoinBar::Sweeping;
     } else if (std::holds_alternative<GettingReady>(join.stage)) {
-        heading(with_arg(Bilingual{"Preparando Kalv en {}", "Getting Kalv ready in {}"}, runner_name));
+        heading(fill_in(Bilingual{"Preparando Kalv en {}", "Getting Kalv ready in {}"}, runner_name));
         note({"Si el servidor tiene cola, normas o aprobación, lo verás en el juego.",
               "If the server has a queue, rules or approval, you'll see it in the game."});
         page.bar = JoinBar::Sweeping;
-        if (approval) page.approval_tile_label = with_arg(Bilingual{"Mensaje de {}", "Message from {}"}, join.name);
+        if (approval) page.approval_tile_label = fill_in(Bilingual{"Mensaje de {}", "Message from {}"}, join.name);
     } else if (const auto* ready = std::get_if<Ready>(&join.stage)) {
         if (ready->loading) {
             heading({"Cargando el juego", "Loading the game"});
@@ -201,18 +185,18 @@ JoinPage join_page(const JoinProgress& join, std::string_view runner_name,
         }
         const bool moved = aside_note && !aside_note->moved.empty();
         if (moved)
-            note(with_arg(Bilingual{"Hemos apartado tus otros mods ({}). Vuelven al cerrar la partida o al abrir Kalv.",
-                                    "Your other mods are set aside ({}). They come back when the game closes or "
-                                    "Kalv opens."},
-                          joined(aside_note->moved)));
+            note(fill_in(Bilingual{"Hemos apartado tus otros mods ({}). Vuelven al cerrar la partida o al abrir Kalv.",
+                                   "Your other mods are set aside ({}). They come back when the game closes or "
+                                   "Kalv opens."},
+                         text::join(aside_note->moved, ", ")));
         if (aside_note && !aside_note->failed.empty()) {
             std::vector<std::string> stayed;
             for (const auto& [file, reason] : aside_note->failed) stayed.push_back(file + " (" + reason + ")");
             page.lines.push_back(
-                {with_arg(Bilingual{"No se han podido apartar: {}. Si el servidor no los admite, no te dejará entrar.",
-                                    "Could not be set aside: {}. If the server doesn't allow them, it won't let you "
-                                    "in."},
-                          joined(stayed)),
+                {fill_in(Bilingual{"No se han podido apartar: {}. Si el servidor no los admite, no te dejará entrar.",
+                                   "Could not be set aside: {}. If the server doesn't allow them, it won't let you "
+                                   "in."},
+                         text::join(stayed, ", ")),
                  LineStyle::Warning});
         }
         if (moved) page.buttons.push_back({"mods-back", {"Devolver mis mods", "Bring my mods back"}, PillKind::Quiet});

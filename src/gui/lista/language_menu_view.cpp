@@ -19,6 +19,22 @@ namespace kalv {
 
 namespace {
 
+// The width of the options' widest label in the strong 14-point text the
+// menu sizes take.
+template <typename Option>
+float widest_label(const std::vector<Option>& options, float s) {
+    float widest = 0;
+    for (const Option& o : options)
+        widest = std::max(widest, lay_out(o.label, FontFamily::Strong, 14 * s, {}).extent.x);
+    return widest;
+}
+
+// The menu of `size` just under its button's left edge.
+ImRect menu_under(const ImRect& button, const MenuSize& size) {
+    return ImRect(ImVec2(button.Min.x, button.Max.y + 4),
+                  ImVec2(button.Min.x + size.width, button.Max.y + 4 + size.height));
+}
+
 bool pressed_outside(const ImRect& menu, const ImRect& button) {
     if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left)) return false;
     const ImVec2 p = ImGui::GetIO().MousePos;
@@ -57,12 +73,8 @@ bool menu_row(ImDrawList* dl, const ImRect& r, ImGuiID id, const std::string& la
 void language_menu_popup(AppState& state, const ImRect& button, float s, std::vector<PageAction>& actions) {
     const bool spanish = spanish_texts();
     const std::vector<LanguageOption> options = language_options(state.language_counts, spanish);
-    float widest = 0;
-    for (const LanguageOption& o : options)
-        widest = std::max(widest, lay_out(o.label, FontFamily::Strong, 14 * s, {}).extent.x);
-    const MenuSize size = language_menu_size(options.size(), widest, button.GetWidth(), s);
-    const ImRect menu(ImVec2(button.Min.x, button.Max.y + 4),
-                      ImVec2(button.Min.x + size.width, button.Max.y + 4 + size.height));
+    const MenuSize size = language_menu_size(options.size(), widest_label(options, s), button.GetWidth(), s);
+    const ImRect menu = menu_under(button, size);
     if (pressed_outside(menu, button)) {
         state.language_menu_open = false;
         return;
@@ -94,12 +106,8 @@ void language_menu_popup(AppState& state, const ImRect& button, float s, std::ve
 
 void tag_menu_popup(AppState& state, const ImRect& button, float s, std::vector<PageAction>& actions) {
     const std::vector<TagOption> options = tag_options(state.known_tags, spanish_texts());
-    float widest = 0;
-    for (const TagOption& o : options)
-        widest = std::max(widest, lay_out(o.label, FontFamily::Strong, 14 * s, {}).extent.x);
-    const MenuSize size = tag_menu_size(options.size(), widest, button.GetWidth(), s);
-    const ImRect menu(ImVec2(button.Min.x, button.Max.y + 4),
-                      ImVec2(button.Min.x + size.width, button.Max.y + 4 + size.height));
+    const MenuSize size = tag_menu_size(options.size(), widest_label(options, s), button.GetWidth(), s);
+    const ImRect menu = menu_under(button, size);
     if (pressed_outside(menu, button)) {
         state.tag_menu_open = false;
         return;

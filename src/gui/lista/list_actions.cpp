@@ -15,15 +15,6 @@ namespace kalv {
 
 namespace {
 
-bool contains(std::string_view text, std::string_view needle) { return text.find(needle) != std::string_view::npos; }
-
-std::string ascii_upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 void replace_all(std::string& text, std::string_view needle, std::string_view by) {
     if (needle.size() <= 2) return;
     std::size_t at = 0;
@@ -113,7 +104,7 @@ void start_join(AppState& state, const std::string& key, Instant now, bool spani
     if (!card) return;
     if (!check_player_name(state.player_name)) {
         state.name_input = state.player_name;
-        state.name_message = spanish ? choose_name_before_join.es : choose_name_before_join.en;
+        state.name_message = pick_text(choose_name_before_join, spanish);
         state.overlay_page = overlay_name_entry;
         return;
     }
@@ -162,16 +153,16 @@ void start_join(AppState& state, const std::string& key, Instant now, bool spani
 }
 
 LookupError classify_lookup_error(std::string_view text) {
-    if (contains(text, "not this code")) return lookup_error::NotThisCode{};
-    if (contains(text, "not on the list") || contains(text, "404") || contains(text, "no such") ||
-        contains(text, "not listed"))
+    if (text.contains("not this code")) return lookup_error::NotThisCode{};
+    if (text.contains("not on the list") || text.contains("404") || text.contains("no such") ||
+        text.contains("not listed"))
         return lookup_error::NotListed{};
     return lookup_error::Other{std::string(text)};
 }
 
 std::string mask_server_identity(std::string_view text, std::string_view address, std::string_view fingerprint) {
     std::string out(text);
-    const std::string upper = ascii_upper(fingerprint);
+    const std::string upper = text::ascii_upper(fingerprint);
     for (std::string_view needle : {address, fingerprint, std::string_view(upper), host_of(address)})
         replace_all(out, needle, "…");
     return out;
@@ -180,7 +171,7 @@ std::string mask_server_identity(std::string_view text, std::string_view address
 bool differs_ignoring_case(std::string_view a, std::string_view b) {
     if (a.empty()) return false;
     if (a.size() != b.size()) return true;
-    return ascii_upper(a) != ascii_upper(b);
+    return text::ascii_upper(a) != text::ascii_upper(b);
 }
 
 std::filesystem::path current_data_folder(const AppState& state) {

@@ -1,9 +1,13 @@
-// The list screen's one-line text painter; see list_views.hpp.
+// The list screen's rule and one-line text painters; see list_views.hpp.
 #include "gui/lista/list_views.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/painters.hpp"
 
 namespace kalv {
+
+void paint_rule(ImDrawList* dl, float x0, float x1, float y) {
+    dl->AddLine(ImVec2(x0, y + 0.5f), ImVec2(x1, y + 0.5f), im(white_alpha(33)), 1);
+}
 
 ImVec2 paint_one_line(ImDrawList* dl, ImVec2 pos, std::string_view text, FontFamily family, float size, Colour colour,
                       float max_width) {

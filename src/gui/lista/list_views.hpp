@@ -54,6 +54,9 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
 void language_menu_popup(AppState& state, const ImRect& button, float scale, std::vector<PageAction>& actions);
 void tag_menu_popup(AppState& state, const ImRect& button, float scale, std::vector<PageAction>& actions);
 
+// The faint one-point rule across [x0, x1] along the top of row y.
+void paint_rule(ImDrawList* dl, float x0, float x1, float y);
+
 // One line of text at pos in the family, cut with "…" to max_width;
 // returns its size.
 ImVec2 paint_one_line(ImDrawList* dl, ImVec2 pos, std::string_view text, FontFamily family, float size, Colour colour,

@@ -19,15 +19,6 @@ const Bilingual looking_local{"Buscando en este PC y en tu red…", "Looking on 
 
 namespace {
 
-std::string in(const Bilingual& text, bool spanish) { return spanish ? text.es : text.en; }
-
-std::string filled(const Bilingual& form, bool spanish, std::string_view value) {
-    std::string out = in(form, spanish);
-    const auto at = out.find("{}");
-    if (at != std::string::npos) out.replace(at, 2, value);
-    return out;
-}
-
 template <typename F, typename... A>
 void call(const F& f, A&&... args) {
     if (f) f(std::forward<A>(args)...);
@@ -50,7 +41,8 @@ void toggle_favourite(AppState& state, const ServerCard& card, const PageService
     call(services.save_saved_servers, state.profile.servers);
     call(services.save_app_choices, state);
     state.notice_text =
-        filled(was_favourite ? page_texts::removed_favourite : page_texts::added_favourite, spanish, card.name);
+        fill_in(pick_text(was_favourite ? page_texts::removed_favourite : page_texts::added_favourite, spanish),
+                card.name);
 }
 
 void sort_by(AppState& state, std::uint8_t column, bool descending_first) {
@@ -154,9 +146,9 @@ void apply_page_action(AppState& state, const PageAction& action, const PageServ
         state.language_filter = a->tag.value_or("");
         state.language_menu_open = false;
         state.notice_text = state.language_filter.empty()
-                                ? in(page_texts::all_languages, spanish)
-                                : filled(page_texts::language_set, spanish,
-                                         language_label(state.language_filter, spanish).name);
+                                ? pick_text(page_texts::all_languages, spanish)
+                                : fill_in(pick_text(page_texts::language_set, spanish),
+                                          language_label(state.language_filter, spanish).name);
         refresh_after = true;
     } else if (const auto* a = std::get_if<SetTag>(&action)) {
         state.tag_filter = a->tag.value_or("");
@@ -164,7 +156,7 @@ void apply_page_action(AppState& state, const PageAction& action, const PageServ
         refresh_after = true;
     } else if (std::holds_alternative<SearchLocal>(action)) {
         call(services.start_local_search, state);
-        state.notice_text = in(page_texts::looking_local, spanish);
+        state.notice_text = pick_text(page_texts::looking_local, spanish);
     } else if (std::holds_alternative<OpenCreateServerPage>(action)) {
         call(services.open_with_explorer, create_server_page_address());
     }

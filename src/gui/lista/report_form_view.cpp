@@ -39,7 +39,7 @@ void report_form(AppState& state, const ImRect& window, const DetailServices& se
     const float inner = W - 44;
 
     if (form.sent) {
-        Galley thanks = text_galley(pick_text(report_with_name(report_texts::thanks, form.name)), FontFamily::Text, 14,
+        Galley thanks = text_galley(pick_text(fill_in(report_texts::thanks, form.name)), FontFamily::Text, 14,
                                     palette::secondary, inner);
         const ImRect card = centred_card(window, W, report_thanks_height(thanks.extent.y));
         paint_card(dl, card);
@@ -64,7 +64,7 @@ void report_form(AppState& state, const ImRect& window, const DetailServices& se
     dl->PushClipRect(card.Min, card.Max, true);
     const float x = card.Min.x + 22, top = card.Min.y + 22;
     paint_galley(dl, ImVec2(x, top),
-                 one_line_text(pick_text(report_with_name(report_texts::title, form.name)), FontFamily::Disp, 24,
+                 one_line_text(pick_text(fill_in(report_texts::title, form.name)), FontFamily::Disp, 24,
                                palette::text, inner));
     paint_galley(dl, ImVec2(x, top + 34), intro);
     float y = top + 34 + intro.extent.y + 14;

@@ -32,15 +32,6 @@ const Bilingual one_a_day{"Puedes mandar una denuncia por servidor y día.",
 const Bilingual close{"Cerrar", "Close"};
 }  // namespace report_texts
 
-Bilingual report_with_name(const Bilingual& form, std::string_view name) {
-    Bilingual out = form;
-    for (std::string* half : {&out.es, &out.en}) {
-        const auto at = half->find("{}");
-        if (at != std::string::npos) half->replace(at, 2, name);
-    }
-    return out;
-}
-
 std::string limit_report_text(std::string_view text) {
     // Count scalar values: every byte that does not continue a sequence.
     std::size_t count = 0;
@@ -55,7 +46,7 @@ std::string limit_report_text(std::string_view text) {
 bool press_report_send(ReportForm& form, bool spanish) {
     if (form.sending) return false;
     if (!form.reason) {
-        form.error = spanish ? report_texts::choose_reason.es : report_texts::choose_reason.en;
+        form.error = pick_text(report_texts::choose_reason, spanish);
         return false;
     }
     form.sending = true;

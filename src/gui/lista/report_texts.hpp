@@ -38,9 +38,6 @@ extern const Bilingual one_a_day;
 extern const Bilingual close;
 }  // namespace report_texts
 
-// The form's text with the name filled in.
-Bilingual report_with_name(const Bilingual& form, std::string_view name);
-
 // The first 300 characters of the text (Unicode scalar values).
 std::string limit_report_text(std::string_view text);
 

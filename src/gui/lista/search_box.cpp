@@ -27,21 +27,15 @@ const Bilingual not_a_code{
 
 namespace {
 
-std::string in(const Bilingual& text, bool spanish) { return spanish ? text.es : text.en; }
-
-bool contains(const std::string& haystack, std::string_view needle) {
-    return haystack.find(needle) != std::string::npos;
-}
-
 Result<void> open_code(AppState& state, const std::string& code, const SearchServices& services, bool spanish) {
     const auto found = state.lookups.find(code);
     if (found == state.lookups.end()) {
         if (services.start_code_lookup) services.start_code_lookup(code);
-        return fail(in(search_texts::looking_up_code, spanish));
+        return fail(pick_text(search_texts::looking_up_code, spanish));
     }
-    if (!found->second) return fail(in(search_texts::code_not_found, spanish));
+    if (!found->second) return fail(pick_text(search_texts::code_not_found, spanish));
     state.screen = screen::ServerPage{code};
-    state.notice_text = in(search_texts::opened_from_code, spanish);
+    state.notice_text = pick_text(search_texts::opened_from_code, spanish);
     return {};
 }
 
@@ -67,7 +61,7 @@ Result<void> open_line(AppState& state, const pasted::ServerLine& line, const Se
     state.status_answers.erase(address);
     if (services.start_status_check) services.start_status_check(address, fingerprint);
     state.screen = screen::ServerPage{address};
-    state.notice_text = in(search_texts::opened_by_line, spanish);
+    state.notice_text = pick_text(search_texts::opened_by_line, spanish);
     return {};
 }
 
@@ -88,9 +82,10 @@ Result<void> open_pasted_text(AppState& state, std::string_view text, const Sear
                               bool spanish) {
     const PastedInput kind = classify_code_input(text);
     if (const auto* code = std::get_if<pasted::Code>(&kind)) return open_code(state, code->code, services, spanish);
-    if (std::holds_alternative<pasted::PartialCode>(kind)) return fail(in(search_texts::incomplete_code, spanish));
+    if (std::holds_alternative<pasted::PartialCode>(kind))
+        return fail(pick_text(search_texts::incomplete_code, spanish));
     if (const auto* line = std::get_if<pasted::ServerLine>(&kind)) return open_line(state, *line, services, spanish);
-    return fail(in(search_texts::not_a_code, spanish));
+    return fail(pick_text(search_texts::not_a_code, spanish));
 }
 
 std::optional<Row> code_result_row(const AppState& state, std::span<const ServerCard> visible) {
@@ -110,9 +105,9 @@ std::string search_needle(std::string_view search_text) { return text::unicode_l
 bool row_matches_filter(const AppState& state, std::string_view needle, const ServerCard& card) {
     if (!std::holds_alternative<pasted::Text>(state.search_kind)) return false;
     if (!needle.empty()) {
-        bool found = contains(text::unicode_lower(card.name), needle) ||
-                     contains(text::unicode_lower(card.description), needle);
-        for (const std::string& tag : card.tags) found = found || contains(text::unicode_lower(tag), needle);
+        bool found = text::unicode_lower(card.name).contains(needle) ||
+                     text::unicode_lower(card.description).contains(needle);
+        for (const std::string& tag : card.tags) found = found || text::unicode_lower(tag).contains(needle);
         if (!found) return false;
     }
     if (!state.language_filter.empty() && !card.language.empty() &&

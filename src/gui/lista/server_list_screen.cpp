@@ -59,17 +59,9 @@ const Bilingual search_again_note{"Se busca solo cada pocos segundos mientras mi
 
 namespace {
 
-const std::string& in(const Bilingual& text, bool spanish) { return spanish ? text.es : text.en; }
-
 bool plain(const AppState& state) { return std::holds_alternative<pasted::Text>(state.search_kind); }
 
 }  // namespace
-
-std::string with_value(const std::string& pattern, const std::string& value) {
-    std::string out = pattern;
-    if (auto at = out.find("{}"); at != std::string::npos) out.replace(at, 2, value);
-    return out;
-}
 
 std::size_t favourites_count(const AppState& state) {
     return std::count_if(state.profile.servers.begin(), state.profile.servers.end(),
@@ -89,12 +81,13 @@ std::array<std::optional<std::string>, 4> tab_counts(const AppState& state) {
 }
 
 std::vector<std::string> live_totals(const AppState& state, std::uint64_t visible_players, bool spanish) {
-    if (state.list_tab != 0) return {with_value(in(list_texts::playing_now, spanish), std::to_string(visible_players))};
+    if (state.list_tab != 0)
+        return {fill_in(pick_text(list_texts::playing_now, spanish), std::to_string(visible_players))};
     if (state.list_status != 2) return {};
     std::uint64_t players = 0;
     for (const Row& row : state.list_rows) players += row.players;
-    return {with_value(in(list_texts::on_the_list, spanish), std::to_string(state.largest_total)),
-            with_value(in(list_texts::playing_now, spanish), std::to_string(players))};
+    return {fill_in(pick_text(list_texts::on_the_list, spanish), std::to_string(state.largest_total)),
+            fill_in(pick_text(list_texts::playing_now, spanish), std::to_string(players))};
 }
 
 std::optional<std::string> count_text(const AppState& state, std::size_t visible, bool spanish) {
@@ -112,7 +105,7 @@ std::optional<std::string> count_text(const AppState& state, std::size_t visible
     }
     if (state.list_tab != 0 && visible == 0) return std::nullopt;
     const std::string pattern = spanish ? "{} de {}" : "{} of {}";
-    return with_value(with_value(pattern, std::to_string(shown)), std::to_string(of));
+    return fill_in(fill_in(pattern, std::to_string(shown)), std::to_string(of));
 }
 
 bool filter_in_force(const AppState& state) {
@@ -128,10 +121,8 @@ std::string no_results_body(const AppState& state, bool spanish) {
     if (state.free_only) pieces.push_back(spanish ? "con sitio libre" : "with free places");
     if (state.people_only) pieces.push_back(spanish ? "con gente" : "with players");
     if (pieces.empty()) return spanish ? "Prueba con menos filtros." : "Try fewer filters.";
-    std::string joined;
-    for (std::size_t i = 0; i < pieces.size(); ++i) joined += (i ? ", " : "") + pieces[i];
-    return with_value(spanish ? "Buscando {}. Prueba con menos filtros." : "Looking for {}. Try fewer filters.",
-                      joined);
+    return fill_in(spanish ? "Buscando {}. Prueba con menos filtros." : "Looking for {}. Try fewer filters.",
+                      text::join(pieces, ", "));
 }
 
 ListArea choose_list_area(const AppState& state, bool has_visible_rows, bool code_card_shown) {

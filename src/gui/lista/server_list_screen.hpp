@@ -89,7 +89,4 @@ extern const Bilingual incomplete_title, incomplete_body, clear_search, private_
     code_not_found_body, looking_up_code, search_again_note;
 }  // namespace list_texts
 
-// A text's "{}" filled in.
-std::string with_value(const std::string& pattern, const std::string& value);
-
 }  // namespace kalv

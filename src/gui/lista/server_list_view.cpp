@@ -26,16 +26,10 @@ namespace kalv {
 
 namespace {
 
-const std::string& in(const Bilingual& text, bool spanish) { return spanish ? text.es : text.en; }
-
-void rule(ImDrawList* dl, float x0, float x1, float y) {
-    dl->AddLine(ImVec2(x0, y + 0.5f), ImVec2(x1, y + 0.5f), im(white_alpha(33)), 1);
-}
-
 ImVec2 paint_waiting(ImDrawList* dl, float left, float right, float top, float s, const std::string& text,
                      bool frozen) {
-    rule(dl, left, right, top);
-    rule(dl, left, right, top + 100 * s);
+    paint_rule(dl, left, right, top);
+    paint_rule(dl, left, right, top + 100 * s);
     Galley g = lay_out(text, FontFamily::Strong, 14 * s, palette::text);
     paint_galley(dl, ImVec2(left + 10 * s, top + 22 * s), g);
     const float bar_top = top + 22 * s + g.extent.y + 12 * s;
@@ -53,7 +47,8 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
     const float s = f.scale, left = f.left, right = f.left + f.content_width;
 
     // 1-2. Title and live totals.
-    Galley title = lay_out(in(list_texts::title, spanish), FontFamily::Disp, 34 * s, palette::text, 0.01f * 34 * s);
+    Galley title =
+        lay_out(pick_text(list_texts::title, spanish), FontFamily::Disp, 34 * s, palette::text, 0.01f * 34 * s);
     const float title_top = f.top + 22 * s;
     paint_galley(dl, ImVec2(left, title_top), title);
     std::uint64_t visible_players = 0;
@@ -67,7 +62,7 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
 
     // 3. Create button.
     {
-        const std::string label = in(list_texts::make_server, spanish);
+        const std::string label = pick_text(list_texts::make_server, spanish);
         const float w = strong_text_width(label, 14 * s, 16 * s);
         const float cy = title_top + title.extent.y / 2;
         const ImRect r(ImVec2(right - w, cy - 17 * s), ImVec2(right, cy + 17 * s));
@@ -83,14 +78,14 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
                                       &list_texts::tab_local};
         float tx = left;
         for (std::uint8_t i = 0; i < 4; ++i) {
-            const std::string& label = in(*labels[i], spanish);
+            const std::string& label = pick_text(*labels[i], spanish);
             const float w = list_tab_button_width(label, counts[i], s);
             const ImRect r(ImVec2(tx, tabs_top), ImVec2(tx + w, tabs_top + 30 * s));
             Response t = list_tab_button(r, "tab-" + std::to_string(i), label, counts[i], state.list_tab == i, s);
             if (i == 3 && state.list_tab != 3 && state.local_new_marker) {
                 dl->AddCircleFilled(ImVec2(r.Max.x - 13 * s, r.Min.y + 7 * s), 3.5f * s, im(palette::accent));
                 if (t.hovered && GImGui->HoveredIdTimer > 0.5f)
-                    ImGui::SetTooltip("%s", in(list_texts::local_dot_hover, spanish).c_str());
+                    ImGui::SetTooltip("%s", pick_text(list_texts::local_dot_hover, spanish).c_str());
             }
             if (t.clicked) actions.push_back(page_action::ShowTab{i});
             tx += w + 4 * s;
@@ -101,11 +96,13 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
     const auto count = count_text(state, rows.size(), spanish);
     const std::vector<LanguageOption> options = language_options(state.language_counts, spanish);
     const std::size_t chosen = chosen_language_option(options, state.language_filter);
-    const std::string tag_label = state.tag_filter.empty() ? in(list_texts::all_tags, spanish) : state.tag_filter;
+    const std::string tag_label =
+        state.tag_filter.empty() ? pick_text(list_texts::all_tags, spanish) : state.tag_filter;
     FilterBarWidths widths;
     widths.language = 200 * s;
     widths.tag = lay_out(tag_label, FontFamily::Strong, 14 * s, {}).extent.x + 8 * s + 30 * s;
-    const std::string free_label = in(list_texts::free_places, spanish), people_label = in(list_texts::with_players, spanish);
+    const std::string free_label = pick_text(list_texts::free_places, spanish),
+                      people_label = pick_text(list_texts::with_players, spanish);
     widths.free_chip = chip_width(strong_text_width(free_label, 14 * s, 16 * s), state.free_only, s);
     widths.people_chip = chip_width(strong_text_width(people_label, 14 * s, 16 * s), state.people_only, s);
     Galley count_g = lay_out(count.value_or(""), FontFamily::Text, 14 * s, palette::secondary);
@@ -125,7 +122,7 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
         dl->AddLine(c - ImVec2(4 * s, 4 * s), c + ImVec2(4 * s, 4 * s), im(cross), 1.8f);
         dl->AddLine(c + ImVec2(4 * s, -4 * s), c + ImVec2(-4 * s, 4 * s), im(cross), 1.8f);
         if (clear.hovered && GImGui->HoveredIdTimer > 0.5f)
-            ImGui::SetTooltip("%s", in(list_texts::clear_search_hover, spanish).c_str());
+            ImGui::SetTooltip("%s", pick_text(list_texts::clear_search_hover, spanish).c_str());
         if (clear.clicked) {
             set_search_text(state, "", std::chrono::steady_clock::now());
             state.focus_search = true;
@@ -136,7 +133,7 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
         ImGui::SetKeyboardFocusHere();
     }
     std::string typed = state.search_text;
-    if (text_field(search, "search", in(list_texts::search_hint, spanish), typed, 200, 15 * s).changed)
+    if (text_field(search, "search", pick_text(list_texts::search_hint, spanish), typed, 200, 15 * s).changed)
         set_search_text(state, typed, std::chrono::steady_clock::now());
 
     const ImRect lang_button(ImVec2(bar.language_left, bar.row_top), ImVec2(bar.language_left + widths.language, bar.row_top + 36 * s));
@@ -189,19 +186,20 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
     // 8. List area.
     float area_height = 0;
     auto banner = [&](const Bilingual& t, const std::string& body, std::vector<NoteButton> buttons) {
-        area_height = note_banner(actions, left, area_top, f.content_width, s, in(t, spanish), body, buttons);
+        area_height = note_banner(actions, left, area_top, f.content_width, s, pick_text(t, spanish), body, buttons);
     };
     switch (choose_list_area(state, !rows.empty(), code_row.has_value())) {
     case ListArea::CodeIncomplete: {
         const auto& partial = std::get<pasted::PartialCode>(state.search_kind);
-        banner(list_texts::incomplete_title, with_value(in(list_texts::incomplete_body, spanish), std::to_string(partial.typed)),
-               {{in(list_texts::clear_search, spanish), page_action::ClearSearch{}}});
+        banner(list_texts::incomplete_title,
+               fill_in(pick_text(list_texts::incomplete_body, spanish), std::to_string(partial.typed)),
+               {{pick_text(list_texts::clear_search, spanish), page_action::ClearSearch{}}});
         break;
     }
     case ListArea::CodeLine: {
         const auto& line = std::get<pasted::ServerLine>(state.search_kind);
         area_height = result_card(actions, left, area_top, f.content_width, s, ImTextureID{}, line.address,
-                                  in(list_texts::private_server, spanish), nullptr);
+                                  pick_text(list_texts::private_server, spanish), nullptr);
         break;
     }
     case ListArea::CodeRow: {
@@ -211,27 +209,30 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
         break;
     }
     case ListArea::CodeNotFound:
-        banner(list_texts::code_not_found_title, in(list_texts::code_not_found_body, spanish),
-               {{in(list_texts::clear_search, spanish), page_action::ClearSearch{}}});
+        banner(list_texts::code_not_found_title, pick_text(list_texts::code_not_found_body, spanish),
+               {{pick_text(list_texts::clear_search, spanish), page_action::ClearSearch{}}});
         break;
     case ListArea::CodeWaiting: {
-        rule(dl, left, right, area_top);
-        rule(dl, left, right, area_top + 62 * s);
-        Galley g = lay_out(in(list_texts::looking_up_code, spanish), FontFamily::Text, 14 * s, palette::secondary);
+        paint_rule(dl, left, right, area_top);
+        paint_rule(dl, left, right, area_top + 62 * s);
+        Galley g =
+            lay_out(pick_text(list_texts::looking_up_code, spanish), FontFamily::Text, 14 * s, palette::secondary);
         paint_galley(dl, ImVec2(left + 10 * s, area_top + 31 * s - g.extent.y / 2), g);
         area_height = 62 * s;
         break;
     }
     case ListArea::LocalWaiting:
-        area_height = paint_waiting(dl, left, right, area_top, s, in(list_texts::looking_local, spanish), state.frozen).y;
+        area_height =
+            paint_waiting(dl, left, right, area_top, s, pick_text(list_texts::looking_local, spanish), state.frozen).y;
         break;
     case ListArea::Loading:
-        area_height = paint_waiting(dl, left, right, area_top, s, in(list_texts::loading_servers, spanish), state.frozen).y;
+        area_height =
+            paint_waiting(dl, left, right, area_top, s, pick_text(list_texts::loading_servers, spanish), state.frozen).y;
         break;
     case ListArea::NotAnswering:
-        banner(list_texts::not_answering_title, in(list_texts::not_answering_body, spanish),
-               {{in(list_texts::retry, spanish), page_action::Refresh{}},
-                {in(list_texts::see_favourites, spanish), page_action::ShowFavourites{}}});
+        banner(list_texts::not_answering_title, pick_text(list_texts::not_answering_body, spanish),
+               {{pick_text(list_texts::retry, spanish), page_action::Refresh{}},
+                {pick_text(list_texts::see_favourites, spanish), page_action::ShowFavourites{}}});
         break;
     case ListArea::Table: {
         const TableAnswer t =
@@ -239,13 +240,14 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
         load_more_requested = t.load_more_requested;
         area_height = t.height;
         if (state.list_tab == 3) {
-            const std::string label = in(list_texts::search_again, spanish);
+            const std::string label = pick_text(list_texts::search_again, spanish);
             const float w = strong_text_width(label, 14 * s, 16 * s);
             const float by = area_top + t.height + 14 * s;
             const ImRect b(ImVec2(left + 10 * s, by), ImVec2(left + 10 * s + w, by + 34 * s));
             if (pill_button(b, "local-search", label, !state.local_search_running, PillKind::Standard, 14 * s).clicked)
                 actions.push_back(page_action::SearchLocal{});
-            Galley note = lay_out(in(list_texts::search_again_note, spanish), FontFamily::Text, 14 * s, palette::secondary);
+            Galley note =
+                lay_out(pick_text(list_texts::search_again_note, spanish), FontFamily::Text, 14 * s, palette::secondary);
             paint_galley(dl, ImVec2(b.Max.x + 12 * s, b.GetCenter().y - note.extent.y / 2), note);
             area_height = b.Max.y - area_top;
         }
@@ -253,18 +255,18 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
     }
     case ListArea::NoServers:
         banner(list_texts::no_servers_title, no_results_body(state, spanish),
-               {{in(list_texts::clear_filters, spanish), page_action::ClearSearch{}}});
+               {{pick_text(list_texts::clear_filters, spanish), page_action::ClearSearch{}}});
         break;
     case ListArea::LocalEmpty:
-        banner(list_texts::local_empty_title, in(list_texts::local_empty_body, spanish),
-               {{in(list_texts::search_again, spanish), page_action::SearchLocal{}},
-                {in(list_texts::how_to_create, spanish), page_action::OpenCreateServerPage{}}});
+        banner(list_texts::local_empty_title, pick_text(list_texts::local_empty_body, spanish),
+               {{pick_text(list_texts::search_again, spanish), page_action::SearchLocal{}},
+                {pick_text(list_texts::how_to_create, spanish), page_action::OpenCreateServerPage{}}});
         break;
     case ListArea::FavouritesEmpty:
-        banner(list_texts::favourites_empty_title, in(list_texts::favourites_empty_body, spanish), {});
+        banner(list_texts::favourites_empty_title, pick_text(list_texts::favourites_empty_body, spanish), {});
         break;
     case ListArea::RecentEmpty:
-        banner(list_texts::recent_empty_title, in(list_texts::recent_empty_body, spanish), {});
+        banner(list_texts::recent_empty_title, pick_text(list_texts::recent_empty_body, spanish), {});
         break;
     case ListArea::Nothing: break;
     }

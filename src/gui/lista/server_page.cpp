@@ -15,8 +15,6 @@ const Bilingual not_on_list{"Este servidor ya no está en la lista.", "This serv
 const Bilingual list_silent{"La lista no responde. Se reintentará en unos segundos.",
                             "The list isn't responding. Trying again in a few seconds."};
 
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
-
 }  // namespace
 
 std::optional<std::string> page_lookup_code(std::string_view key) {
@@ -31,7 +29,7 @@ Bilingual server_page_message(const AppState& state, std::string_view key) {
     if (local) return no_longer_answers;
     if (found == state.lookups.end() || found->second) return asking_list;
     const std::string& error = found->second.error();
-    if (contains(error, "not on the list") || contains(error, "no such code") || contains(error, "said 404"))
+    if (error.contains("not on the list") || error.contains("no such code") || error.contains("said 404"))
         return not_on_list;
     return list_silent;
 }

@@ -16,14 +16,11 @@
 #include "gui/shell/popups.hpp"
 #include "gui/shell/widgets.hpp"
 #include "main/switches.hpp"
+#include "util/text.hpp"
 
 namespace kalv {
 
 namespace {
-
-void rule(ImDrawList* dl, float x0, float x1, float y) {
-    dl->AddLine(ImVec2(x0, y + 0.5f), ImVec2(x1, y + 0.5f), im(white_alpha(33)), 1);
-}
 
 void right_text(ImDrawList* dl, float right, float cy, std::string_view text, FontFamily family, float size,
                 Colour colour) {
@@ -36,8 +33,8 @@ void header(AppState& state, std::vector<PageAction>& actions, const TableColumn
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const float x = c.server.left, r = c.join.right, h = table_header_height * s, cy = y + h / 2;
     dl->AddRectFilled(ImVec2(x, y), ImVec2(r, y + h), im(Colour{16, 10, 23, 153}));
-    rule(dl, x, r, y);
-    rule(dl, x, r, y + h - 1);
+    paint_rule(dl, x, r, y);
+    paint_rule(dl, x, r, y + h - 1);
     const HeaderMarks marks = header_marks(state.list_tab, state.sort_by_name, state.sort_column,
                                            state.sort_descending);
     const float size = 14 * s, spacing = 0.06f * size;
@@ -156,7 +153,7 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
         if (line_hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         if (highlighted) row_highlight(dl, ImRect(ImVec2(x, top + 0.5f), ImVec2(r, bottom - 0.5f)));
         else if (line_hovered) fill_rect(dl, line, white_alpha(15), 0);
-        rule(dl, x, r, bottom - 1);
+        paint_rule(dl, x, r, bottom - 1);
         if (highlighted)
             stroke_inside(dl, ImRect(ImVec2(x + 4, top + 5 * s), ImVec2(c.server.right - 4, bottom - 5 * s)),
                           palette::accent, 4, 2);
@@ -193,10 +190,8 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
                                  colours.tertiary, text_width);
 
         if (c.wide && !card.tags.empty()) {
-            std::string joined;
-            for (std::size_t i = 0; i < card.tags.size(); ++i) joined += (i ? ", " : "") + card.tags[i];
-            paint_one_line(dl, ImVec2(c.tags.left + 10 * s, mid - 9 * s), joined, FontFamily::Text, 14 * s,
-                                 colours.secondary, c.tags.right - c.tags.left - 20 * s);
+            paint_one_line(dl, ImVec2(c.tags.left + 10 * s, mid - 9 * s), text::join(card.tags, ", "), FontFamily::Text,
+                           14 * s, colours.secondary, c.tags.right - c.tags.left - 20 * s);
         }
 
         // Third column.
@@ -275,7 +270,7 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
             Galley g = lay_out(of, FontFamily::Text, 14 * s, palette::secondary);
             paint_galley(dl, ImVec2(more.Max.x + 12 * s, mid - g.extent.y / 2), g);
         }
-        rule(dl, x, r, top + line_h - 1);
+        paint_rule(dl, x, r, top + line_h - 1);
         answer.load_more_requested = footer_wants_more(top, view_bottom);
         top += line_h;
     }

@@ -26,17 +26,16 @@ void draw_status_bar(const AppState& state, const ImRect& rect) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const bool spanish = spanish_texts();
     fill_rect(dl, rect, rgb(0x170F22), 0);
-    dl->AddLine(ImVec2(rect.Min.x, rect.Min.y + 0.5f), ImVec2(rect.Max.x, rect.Min.y + 0.5f),
-                im(white_alpha(33)), 1);
+    paint_rule(dl, rect.Min.x, rect.Max.x, rect.Min.y);
     const float c = rect.GetCenter().y;
 
     Galley version = lay_out(status_version_text(), FontFamily::Text, 12.5f, palette::secondary);
     std::vector<Galley> labels, keys;
     std::vector<HintWidths> widths;
     for (const KeyHint& hint : status_key_hints()) {
-        labels.push_back(lay_out(spanish ? hint.label.es : hint.label.en, FontFamily::Text, 12.5f,
+        labels.push_back(lay_out(pick_text(hint.label, spanish), FontFamily::Text, 12.5f,
                                  palette::secondary));
-        keys.push_back(lay_out(spanish ? hint.key.es : hint.key.en, FontFamily::Bold, 11, palette::dark_text));
+        keys.push_back(lay_out(pick_text(hint.key, spanish), FontFamily::Bold, 11, palette::dark_text));
         widths.push_back({labels.back().extent.x, hint.key.en == arrows_key ? 8.0f : keys.back().extent.x});
     }
     const StatusBarLayout layout = lay_out_status_bar(rect.Min.x, rect.Max.x, version.extent.x, widths);

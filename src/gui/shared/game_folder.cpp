@@ -21,7 +21,7 @@ Result<std::filesystem::path> check_game_folder(const std::filesystem::path& pat
     const std::filesystem::path candidate =
         text::equals_ascii_ci(path.filename().string(), game_program_name) ? path : path / game_program_name;
     if (platform::is_file(candidate)) return candidate;
-    return fail(spanish ? game_program_missing.es : game_program_missing.en);
+    return fail(pick_text(game_program_missing, spanish));
 }
 
 }  // namespace kalv

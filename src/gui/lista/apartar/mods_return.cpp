@@ -6,19 +6,6 @@
 
 namespace kalv {
 
-namespace {
-
-std::string joined(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& n : names) {
-        if (!out.empty()) out += ", ";
-        out += n;
-    }
-    return out;
-}
-
-}  // namespace
-
 std::vector<std::string> watched_runner_names() {
     std::vector<std::string> names;
     for (std::string_view name : runner_program_names) names.push_back(text::ascii_lower(name));
@@ -28,13 +15,13 @@ std::vector<std::string> watched_runner_names() {
 std::string mods_back_message(const AsideResult& result, bool spanish) {
     std::string back, stayed;
     if (!result.moved.empty())
-        back = (spanish ? "Tus mods han vuelto: " : "Your mods are back: ") + joined(result.moved) + ".";
+        back = (spanish ? "Tus mods han vuelto: " : "Your mods are back: ") + text::join(result.moved, ", ") + ".";
     if (!result.failed.empty()) {
         std::vector<std::string> names;
         for (const auto& [name, reason] : result.failed) names.push_back(name);
         const std::string folder(aside_folder_name);
-        stayed = spanish ? "Siguen en «" + folder + "»: " + joined(names) + "."
-                         : "Still in \"" + folder + "\": " + joined(names) + ".";
+        stayed = spanish ? "Siguen en «" + folder + "»: " + text::join(names, ", ") + "."
+                         : "Still in \"" + folder + "\": " + text::join(names, ", ") + ".";
     }
     if (back.empty()) return stayed;
     if (stayed.empty()) return back;
