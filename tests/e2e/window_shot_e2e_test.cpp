@@ -253,6 +253,19 @@ TEST_F(WindowShot, TheFirstStepOffersTheTwoRunnerFamilies) {
     EXPECT_NEAR_COLOUR(p.at(25, 246), palette::dark_text, 90);
 }
 
+// The keyboard demo of the start screen: the first family card has the
+// focus from the first frame on, lit white with its dark title, the other
+// card as usual.
+TEST_F(WindowShot, TheKeyboardSceneFocusesTheFirstCard) {
+    Picture p = shoot({}, "inicio-teclado");
+    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.height, 266);
+    EXPECT_GT(p.at(100, 165).r, 200) << show(p.at(100, 165));
+    EXPECT_NEAR_COLOUR(p.at(42, 116), palette::dark_text, 40);
+    EXPECT_LT(p.at(500, 165).r, 120) << show(p.at(500, 165));
+    EXPECT_NEAR_COLOUR(p.at(353, 116), palette::text, 40);
+}
+
 // The setup card of a PELTA runner found where PELTA installs itself,
 // opened by the demo scene of the runner check.
 TEST_F(WindowShot, TheRunnerCheckOpensTheSetupCard) {

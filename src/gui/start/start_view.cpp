@@ -22,10 +22,15 @@ namespace {
 
 constexpr float title_height = 44;
 
-// Moves the keyboard focus to the widget now, shown as focused.
+// Moves the keyboard focus to the widget now, shown as focused. On the
+// window's first frame the toolkit has already chosen a first item to focus
+// on the next frame; the request wins over that choice.
 void give_focus(ImGuiID id) {
+    ImGuiContext& g = *GImGui;
     ImGui::SetFocusID(id, ImGui::GetCurrentWindow());
-    GImGui->NavDisableHighlight = false;
+    g.NavInitRequest = false;
+    g.NavInitResultId = 0;
+    g.NavDisableHighlight = false;
     request_repaint_after(0);
 }
 
