@@ -131,7 +131,6 @@ void draw_page_header(AppState& state, const ImRect& rect, bool pelta, std::stri
     ImDrawList* dl = ImGui::GetWindowDrawList();
     ImRect back(rect.Min, rect.Min + ImVec2(30, 30));
     Response r = interact(back, ImHashStr("kalv-start-back"), true);
-    if (pressed_by_enter(r)) r.clicked = true;
     if (r.hovered && GImGui->HoveredIdTimer > 0.5f) ImGui::SetTooltip("%s", pick_text("Atrás", "Back").c_str());
     if (r.hovered) fill_rect(dl, back, palette::hover_fill, 3);
     const ImVec2 c = back.GetCenter();
