@@ -200,6 +200,8 @@ bool apply_show_scene(AppState& state, std::string_view value, std::span<const R
         state.overlay_page = overlay_name_entry;
     } else if (value == "inicio" || value == "inicio-teclado") {
         state.screen = screen::Start{};
+        // The first family card, as if the keyboard had moved onto it.
+        if (value == "inicio-teclado") state.keyboard_focus = KeyboardFocus::card(0);
     } else if (value == "buscando-mirncity" || value == "buscando-pelta") {
         state.screen = screen::Start{1, value.ends_with("pelta")};
         state.scene_searching = true;

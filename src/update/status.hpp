@@ -1,18 +1,19 @@
 // What the update worker tells the window (`UpdateStatus`), the sink it
-// sends through, and the channel between them: the worker holds the sending
-// end, the window drains the receiving end each frame. A message sent after
-// the window dropped its end is lost without an error. Deciding what to send
-// is the update check's; showing it is the window's.
+// sends through, and the channel between them (the jobs' channel, with a
+// repaint after each status): the worker holds the sending end, the window
+// drains the receiving end each frame. A message sent after the window
+// dropped its end is lost without an error. Deciding what to send is the
+// update check's; showing it is the window's.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "jobs/channel.hpp"
 
 namespace kalv {
 
@@ -67,22 +68,19 @@ inline void send_update_status(const UpdateSink& sink, UpdateStatus status) {
     if (sink) sink(std::move(status));
 }
 
-struct UpdateChannel;
-UpdateChannel make_update_channel(std::function<void()> repaint);
-
-// The window's end of the channel.
+// The window's end of the channel. Copies share it (the window's state is
+// copied whole); it is gone once the last copy is.
 class UpdateReceiver {
 public:
+    UpdateReceiver() = default;
+    explicit UpdateReceiver(Receiver<UpdateStatus> receiver)
+        : shared_(std::make_shared<Receiver<UpdateStatus>>(std::move(receiver))) {}
+
     // Every status sent since the last call, oldest first.
-    std::vector<UpdateStatus> drain();
+    std::vector<UpdateStatus> drain() { return shared_ ? shared_->drain() : std::vector<UpdateStatus>{}; }
 
 private:
-    friend UpdateChannel make_update_channel(std::function<void()> repaint);
-    struct Shared {
-        std::mutex lock;
-        std::deque<UpdateStatus> queue;
-    };
-    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<Receiver<UpdateStatus>> shared_;
 };
 
 struct UpdateChannel {

@@ -13,6 +13,8 @@
 #include "gui/colour.hpp"
 #include "gui/intro/intro_pictures.hpp"
 #include "gui/intro/intro_state.hpp"
+#include "gui/theme/branch_pictures.hpp"
+#include "gui/theme/ornaments.hpp"
 #include "support/picture.hpp"
 #include "support/runner_fixtures.hpp"
 #include "support/temp_dir.hpp"
@@ -26,6 +28,74 @@ using test::distance;
 using test::Picture;
 using test::show;
 using test::TempDir;
+
+// What the start screen's backdrop, with its two unclamped corner branches
+// over it, may show at one window pixel: the gradient there, darkened
+// towards the branch tint by the least and by the most coverage among the
+// branch texels the pixel's filtered sample can reach.
+struct BackdropRange {
+    Colour low, high;
+    int coverage_low = 0, coverage_high = 0;  // the larger of the two pictures'
+    int spread() const { return std::max({high.r - low.r, high.g - low.g, high.b - low.b}); }
+    bool holds(Colour c, int tolerance) const {
+        return c.r + tolerance >= low.r && c.r <= high.r + tolerance && c.g + tolerance >= low.g &&
+               c.g <= high.g + tolerance && c.b + tolerance >= low.b && c.b <= high.b + tolerance;
+    }
+};
+
+// The coverage range of one branch picture at the pixel centre (px, py).
+std::pair<int, int> coverage_range(const GreyImage& image, const PicturePlacement& at, float px, float py) {
+    if (px < at.rect.min.x || px >= at.rect.max.x || py < at.rect.min.y || py >= at.rect.max.y) return {0, 0};
+    const float sx = image.width / at.rect.width(), sy = image.height / at.rect.height();
+    const float tx = (px - at.rect.min.x) * sx, ty = (py - at.rect.min.y) * sy;
+    // A minified, mipmapped sample blends texels up to about two pixel
+    // footprints away.
+    const int rx = static_cast<int>(std::ceil(2 * sx)), ry = static_cast<int>(std::ceil(2 * sy));
+    int low = 255, high = 0;
+    for (int y = static_cast<int>(ty) - ry; y <= static_cast<int>(ty) + ry; ++y)
+        for (int x = static_cast<int>(tx) - rx; x <= static_cast<int>(tx) + rx; ++x) {
+            const int v = image.pixels[static_cast<std::size_t>(std::clamp(y, 0, image.height - 1)) * image.width +
+                                       std::clamp(x, 0, image.width - 1)];
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    return {low, high};
+}
+
+Colour over(Colour under, int coverage) {
+    auto mix = [&](int a, int b) { return static_cast<std::uint8_t>(std::lround(a + (b - a) * coverage / 255.0)); };
+    return {mix(under.r, branch_tint.r), mix(under.g, branch_tint.g), mix(under.b, branch_tint.b), 255};
+}
+
+BackdropRange start_backdrop(int width, int height, int x, int y) {
+    static const GreyImage top = branch_picture(BranchPicture::Top), bottom = branch_picture(BranchPicture::Bottom);
+    const Box window{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}};
+    const CornerBranches at = corner_branches(window, false, {static_cast<float>(top.width), static_cast<float>(top.height)},
+                                              {static_cast<float>(bottom.width), static_cast<float>(bottom.height)});
+    const float px = x + 0.5f, py = y + 0.5f;
+    constexpr float sin25 = 0.42261833f, cos25 = 0.90630776f;
+    const float u = ((px - width / 2.0f) * sin25 + (py - height / 2.0f) * cos25) / (cos25 * height + sin25 * width) + 0.5f;
+    const Colour gradient = backdrop_stop_colour(u);
+    const auto [top_low, top_high] = coverage_range(top, at.top, px, py);
+    const auto [bottom_low, bottom_high] = coverage_range(bottom, at.bottom, px, py);
+    BackdropRange range{palette::white, Colour{0, 0, 0, 255}, std::max(top_low, bottom_low),
+                        std::max(top_high, bottom_high)};
+    for (int t : {top_low, top_high})
+        for (int b : {bottom_low, bottom_high}) {
+            const Colour c = over(over(gradient, t), b);
+            range.low = {std::min(range.low.r, c.r), std::min(range.low.g, c.g), std::min(range.low.b, c.b), 255};
+            range.high = {std::max(range.high.r, c.r), std::max(range.high.g, c.g), std::max(range.high.b, c.b), 255};
+        }
+    return range;
+}
+
+#define EXPECT_BACKDROP(p, x, y)                                                                          \
+    do {                                                                                                  \
+        const BackdropRange range = start_backdrop((p).width, (p).height, (x), (y));                     \
+        EXPECT_TRUE(range.holds((p).at((x), (y)), 3)) << "at " << (x) << "," << (y) << ": got "       \
+                                                      << show((p).at((x), (y))) << ", want between "   \
+                                                      << show(range.low) << " and " << show(range.high); \
+    } while (0)
 
 class WindowShot : public ::testing::Test {
 protected:
@@ -63,15 +133,30 @@ protected:
 
     void write_app_json(const std::string& text) { test::write_file(home_ / "local" / "Kalv" / "app.json", text); }
 
-    // The backdrop where the window's centre is, and its two far ends.
+    // The start screen's backdrop with its corner branches where nothing
+    // covers it: between the title bar and the page, in the page's side
+    // margins and between its two cards, and above the key hint strip.
+    // Only pixels whose nearby branch texels agree within a few steps are
+    // checked (at a branch's soft edge the filtering decides); among them
+    // some must be bare gradient and some deep in a branch.
     void expect_backdrop(const Picture& p, int top_y) {
-        int cx = p.width / 2, cy = p.height / 2;
-        EXPECT_NEAR_COLOUR(p.at(cx, cy), backdrop_colour(0.5f), 3);
-        Colour near_top = p.at(20, top_y + 10), near_bottom = p.at(p.width - 20, p.height - 10);
-        EXPECT_LT(distance(near_top, palette::backdrop_top), distance(near_top, palette::backdrop_bottom))
-            << show(near_top);
-        EXPECT_LT(distance(near_bottom, palette::backdrop_bottom), distance(near_bottom, palette::backdrop_top))
-            << show(near_bottom);
+        int checked = 0, bare = 0, in_branch = 0;
+        auto check = [&](int x, int y) {
+            const BackdropRange range = start_backdrop(p.width, p.height, x, y);
+            if (range.spread() > 3) return;
+            ++checked;
+            bare += range.coverage_high == 0;
+            in_branch += range.coverage_low >= 160;
+            EXPECT_BACKDROP(p, x, y);
+        };
+        const int content_top = top_y + 14, hints_top = p.height - 41;
+        for (int x = 3; x < p.width - 3; ++x)
+            for (int y : {top_y + 3, top_y + 7, top_y + 11, hints_top - 10, hints_top - 6, hints_top - 2}) check(x, y);
+        for (int y = content_top + 2; y < hints_top - 60; ++y)
+            for (int x : {4, 8, 12, p.width / 2 - 3, p.width / 2, p.width / 2 + 3, p.width - 12, p.width - 8, p.width - 4})
+                check(x, y);
+        EXPECT_GT(bare, 20) << checked;
+        EXPECT_GT(in_branch, 20) << checked;
     }
 
     TempDir home_;
@@ -109,12 +194,20 @@ TEST_F(WindowShot, TheFirstStepOffersTheTwoRunnerFamilies) {
     Picture p = shoot();
     ASSERT_EQ(p.width, 640);
     ASSERT_EQ(p.height, 266);
-    // Two cards side by side, a little lighter than the backdrop between
-    // and below them, each with a light border and its "play" mark.
-    for (int x : {100, 500}) {
-        EXPECT_GT(p.at(x, 165).r, p.at(320, 165).r + 4) << x << " " << show(p.at(x, 165));
-        EXPECT_GT(p.at(x, 165).r, p.at(x, 180).r + 4) << x;
+    // Two cards side by side, a little lighter than the backdrop and
+    // branches would be at the same place, each with a light border and its
+    // "play" mark; the backdrop shows between them.
+    for (int left : {20, 331}) {
+        int checked = 0;
+        for (int x = left; x < left + 290; ++x) {
+            const BackdropRange range = start_backdrop(p.width, p.height, x, 165);
+            if (range.spread() > 3) continue;
+            ++checked;
+            EXPECT_GT(p.at(x, 165).r, range.high.r + 4) << x << " " << show(p.at(x, 165));
+        }
+        EXPECT_GT(checked, 20) << left;
     }
+    expect_backdrop(p, 44);
     EXPECT_GT(p.at(14, 100).r, p.at(17, 100).r);
     EXPECT_GT(p.at(325, 100).r, p.at(328, 100).r);
     EXPECT_NEAR_COLOUR(p.at(42, 116), palette::text, 40);
@@ -126,6 +219,19 @@ TEST_F(WindowShot, TheFirstStepOffersTheTwoRunnerFamilies) {
     EXPECT_LT(p.at(300, 250).r, p.at(300, 215).r);
     EXPECT_NEAR_COLOUR(p.at(31, 240), palette::white, 20);
     EXPECT_NEAR_COLOUR(p.at(25, 246), palette::dark_text, 90);
+}
+
+// The keyboard demo of the start screen: the first family card has the
+// focus from the first frame on, lit white with its dark title, the other
+// card as usual.
+TEST_F(WindowShot, TheKeyboardSceneFocusesTheFirstCard) {
+    Picture p = shoot({}, "inicio-teclado");
+    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.height, 266);
+    EXPECT_GT(p.at(100, 165).r, 200) << show(p.at(100, 165));
+    EXPECT_NEAR_COLOUR(p.at(42, 116), palette::dark_text, 40);
+    EXPECT_LT(p.at(500, 165).r, 120) << show(p.at(500, 165));
+    EXPECT_NEAR_COLOUR(p.at(353, 116), palette::text, 40);
 }
 
 // The setup card of a PELTA runner found where PELTA installs itself,

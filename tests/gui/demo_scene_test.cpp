@@ -140,13 +140,24 @@ TEST(DemoScene, FiltersAndTabsRefreshTheList) {
 }
 
 TEST(DemoScene, StartScreenScenesAndTheNameEntry) {
-    AppState searching;
-    ASSERT_TRUE(apply_show_scene(searching, "buscando-pelta", {}));
-    EXPECT_EQ(searching.screen, Screen(screen::Start{1, true}));
-    EXPECT_TRUE(searching.scene_searching);
-    AppState first;
-    ASSERT_TRUE(apply_show_scene(first, "inicio", {}));
-    EXPECT_EQ(first.screen, Screen(screen::Start{}));
+    struct Case {
+        std::string value;
+        Screen screen;
+        bool searching;
+        KeyboardFocus focus;
+    };
+    for (const Case& c : {Case{"inicio", screen::Start{}, false, KeyboardFocus::none()},
+                          Case{"inicio-teclado", screen::Start{}, false, KeyboardFocus::card(0)},
+                          Case{"buscando-pelta", screen::Start{1, true}, true, KeyboardFocus::none()},
+                          Case{"buscando-mirncity", screen::Start{1, false}, true, KeyboardFocus::none()}}) {
+        AppState state;
+        state.screen = screen::List{};
+        ASSERT_TRUE(apply_show_scene(state, c.value, {})) << c.value;
+        EXPECT_TRUE(state.scene_on);
+        EXPECT_EQ(state.screen, c.screen) << c.value;
+        EXPECT_EQ(state.scene_searching, c.searching) << c.value;
+        EXPECT_EQ(state.keyboard_focus, c.focus) << c.value;
+    }
     std::optional<bool> chosen;
     AppState check;
     check.services.choose_runner_kind = [&](AppState&, bool pelta) { chosen = pelta; };

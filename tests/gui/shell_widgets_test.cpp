@@ -1,8 +1,8 @@
 // The shared widgets driven through the toolkit without a window: a
 // toolkit context with the carried fonts baked (nothing is drawn to a
 // screen), a pointer and keys fed frame by frame, and what the widgets
-// report and change. Covers sensing (disabled controls never react), the
-// text field's id, character limit and untouched layout, choices and the
+// report and change. Covers sensing (disabled controls never react),
+// keyboard activation of the focused control, the text field's id, character limit and untouched layout, choices and the
 // language menu under the pointer, the notice dialog's buttons and width,
 // and the text measuring rules.
 #include <gtest/gtest.h>
@@ -80,6 +80,76 @@ TEST_F(Toolkit, EnabledPillClicksDisabledOneNever) {
     EXPECT_TRUE(hovered);
     EXPECT_FALSE(focused);
     EXPECT_FALSE(click(ImVec2(60, 35), [&] { return go_button(rect, "g", "JOIN", false, 14).clicked; }));
+}
+
+TEST_F(Toolkit, FocusedControlClicksOnSpaceOrEnterOnly) {
+    struct Case {
+        const char* name;
+        int key;
+        bool focus, enabled, drag;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"space", ImGuiKey_Space, true, true, false, 1},
+        {"enter", ImGuiKey_Enter, true, true, false, 1},
+        {"keypad-enter", ImGuiKey_KeyPadEnter, true, true, false, 1},
+        {"enter-unfocused", ImGuiKey_Enter, false, true, false, 0},
+        {"enter-disabled", ImGuiKey_Enter, true, false, false, 0},
+        {"enter-drag-area", ImGuiKey_Enter, true, true, true, 0},
+        {"escape", ImGuiKey_Escape, true, true, false, 0},
+    };
+    const ImRect rect(20, 20, 120, 50), other(20, 60, 120, 90);
+    for (const Case& c : cases) {
+        const ImGuiID id = widget_id("kalv-pbtn", c.name);
+        bool ask_focus = c.focus, focused = false;
+        int clicks = 0;
+        auto body = [&] {
+            // A second control, so the focus has somewhere else to be.
+            interact(other, widget_id("kalv-pbtn", std::string(c.name) + "-other"), true);
+            if (ask_focus) {
+                ImGui::SetFocusID(id, ImGui::GetCurrentWindow());
+                GImGui->NavDisableHighlight = false;
+                ask_focus = false;
+            }
+            Response r = interact(rect, id, c.enabled, c.drag);
+            focused = r.focused;
+            clicks += r.clicked;
+        };
+        frame(body);
+        frame(body);
+        EXPECT_EQ(focused, c.focus && c.enabled) << c.name;
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeysDown[c.key] = true;
+        frame(body);
+        frame(body);
+        io.KeysDown[c.key] = false;
+        frame(body);
+        EXPECT_EQ(clicks, c.clicks) << c.name;
+        // Let the focus go for the next case.
+        ImGui::ClearActiveID();
+        GImGui->NavId = 0;
+    }
+}
+
+TEST_F(Toolkit, EnterInTheTextFieldIsNoClick) {
+    const ImRect rect(20, 20, 300, 56);
+    std::string text = "Nadia";
+    bool clicked = false, lost_focus = false;
+    auto body = [&] {
+        Response r = text_field(rect, "enter", "Name", text, 24);
+        clicked = clicked || r.clicked;
+        lost_focus = lost_focus || r.lost_focus;
+        return false;
+    };
+    click(ImVec2(100, 38), body);
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeysDown[ImGuiKey_Enter] = true;
+    frame([&] { body(); });
+    io.KeysDown[ImGuiKey_Enter] = false;
+    frame([&] { body(); });
+    EXPECT_FALSE(clicked);
+    EXPECT_TRUE(lost_focus);  // the field's own use of Enter
+    EXPECT_EQ(text, "Nadia");
 }
 
 TEST_F(Toolkit, WidgetIdsAreStableAndDistinct) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "support/temp_dir.hpp"
@@ -129,6 +130,23 @@ TEST(UpdateChannel, DeliversInOrderAndDropsAfterReceiverGoes) {
     }
     send_update_status(sender, update_status::UpToDate{});  // the window has gone
     EXPECT_EQ(repaints, 3);
+}
+
+// The window's state is copied whole: copies of the receiver share one
+// queue, and statuses are dropped only once the last copy is gone.
+TEST(UpdateChannel, CopiesOfTheReceiverShareItsQueue) {
+    int repaints = 0;
+    UpdateChannel channel = make_update_channel([&] { ++repaints; });
+    std::optional<UpdateReceiver> copy = channel.receiver;
+    send_update_status(channel.sender, update_status::Downloading{"0.3.0"});
+    EXPECT_EQ(copy->drain().size(), 1u);
+    EXPECT_TRUE(channel.receiver.drain().empty());
+    channel.receiver = UpdateReceiver();
+    send_update_status(channel.sender, update_status::Progress{1, 2});
+    EXPECT_EQ(copy->drain(), (std::vector<UpdateStatus>{update_status::Progress{1, 2}}));
+    copy.reset();
+    send_update_status(channel.sender, update_status::UpToDate{});
+    EXPECT_EQ(repaints, 2);
 }
 
 }  // namespace

@@ -186,11 +186,9 @@ void server_detail_panel(const DetailPage& page) {
         ImGui::SetFocusID(widget_id("kalv-go", join_key), ImGui::GetCurrentWindow());
         GImGui->NavDisableHighlight = false;
     }
+    // Focused, Enter joins as a click does.
     const Response joined = go_button(join, join_key, pick_text("Entrar", "Join"), card.version_ok, 22 * s);
-    // The toolkit activates a focused button with Space; Enter joins too.
-    const bool enter = joined.focused && (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
-                                          ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false));
-    if (joined.clicked || enter) page.actions->push_back(page_action::Join{card.key});
+    if (joined.clicked) page.actions->push_back(page_action::Join{card.key});
     if (card.origin == CardOrigin::Remote) {
         const float side = 46 * s;
         const ImRect star(ImVec2(join.Max.x + 10 * s, join.GetCenter().y - side / 2),

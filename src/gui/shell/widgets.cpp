@@ -36,11 +36,16 @@ Response interact(const ImRect& rect, ImGuiID id, bool enabled, bool drag, bool 
     ImGui::ItemAdd(rect, id, nullptr, focusable ? ImGuiItemFlags_None : ImGuiItemFlags_NoNav);
     bool pressed = ImGui::ButtonBehavior(rect, id, &r.hovered, &r.held,
                                          drag ? static_cast<ImGuiButtonFlags>(ImGuiButtonFlags_PressedOnClick) : 0);
-    if (drag)
-        r.drag_started = pressed && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
-    else
-        r.clicked = pressed;
     r.focused = g.NavId == id && !g.NavDisableHighlight;
+    if (drag) {
+        r.drag_started = pressed && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
+    } else {
+        // The toolkit activates the focused control with Space only; Enter
+        // and the keypad's Enter activate it too.
+        const bool enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+                           ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
+        r.clicked = pressed || (r.focused && enter);
+    }
     return r;
 }
 

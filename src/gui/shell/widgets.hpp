@@ -38,7 +38,9 @@ ImGuiID widget_id(std::string_view prefix, int index);
 // Registers the rectangle under the id. Enabled: senses clicks (or, with
 // `drag`, the start of a drag) and takes keyboard focus unless not
 // `focusable` (rows of a menu the caller moves through with its own keys);
-// disabled: senses hover only.
+// while it shows the keyboard focus, Space, Enter and the keypad's Enter
+// click it too. Disabled: senses hover only. The text field does not come
+// through here: Enter is its own.
 Response interact(const ImRect& rect, ImGuiID id, bool enabled, bool drag = false, bool focusable = true);
 
 // The hover look: hovered and the pointer button not held on it.

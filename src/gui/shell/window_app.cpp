@@ -118,7 +118,9 @@ void WindowApp::raw_input_hook(RawInput& input) {
 
 void WindowApp::draw_start_frame(const ImRect& window) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    backdrop_gradient(dl, window);
+    // The start screen's branches grow with the window, unlike the list's.
+    paint_backdrop(dl, window);
+    paint_corner_branches(dl, window, false);
     stroke_inside(dl, window, white_alpha(33), 0, 1);
 
     const ImRect bar(window.Min, ImVec2(window.Max.x, window.Min.y + start_title_height));

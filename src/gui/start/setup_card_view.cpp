@@ -41,7 +41,6 @@ void console_dropdown(AppState& state, const ImRect& row, const StartServices& s
     const std::string current = current_console(state.profile);
     const bool open = ImGui::IsPopupOpen("kalv-console-list");
     Response r = pick_button(rect, "console", open, open);
-    if (pressed_by_enter(r)) r.clicked = true;
     ImDrawList* dl = ImGui::GetWindowDrawList();
     Galley g = lay_out(console_name(current), FontFamily::Strong, 14, palette::text);
     paint_galley(dl, ImVec2(rect.Min.x + 12, mid - g.extent.y / 2), g);

@@ -22,10 +22,15 @@ namespace {
 
 constexpr float title_height = 44;
 
-// Moves the keyboard focus to the widget now, shown as focused.
+// Moves the keyboard focus to the widget now, shown as focused. On the
+// window's first frame the toolkit has already chosen a first item to focus
+// on the next frame; the request wins over that choice.
 void give_focus(ImGuiID id) {
+    ImGuiContext& g = *GImGui;
     ImGui::SetFocusID(id, ImGui::GetCurrentWindow());
-    GImGui->NavDisableHighlight = false;
+    g.NavInitRequest = false;
+    g.NavInitResultId = 0;
+    g.NavDisableHighlight = false;
     request_repaint_after(0);
 }
 
@@ -126,7 +131,6 @@ void draw_page_header(AppState& state, const ImRect& rect, bool pelta, std::stri
     ImDrawList* dl = ImGui::GetWindowDrawList();
     ImRect back(rect.Min, rect.Min + ImVec2(30, 30));
     Response r = interact(back, ImHashStr("kalv-start-back"), true);
-    if (pressed_by_enter(r)) r.clicked = true;
     if (r.hovered && GImGui->HoveredIdTimer > 0.5f) ImGui::SetTooltip("%s", pick_text("Atrás", "Back").c_str());
     if (r.hovered) fill_rect(dl, back, palette::hover_fill, 3);
     const ImVec2 c = back.GetCenter();

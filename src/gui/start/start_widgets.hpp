@@ -37,7 +37,4 @@ void key_hint_bar(const ImRect& rect, const std::vector<ShownHint>& hints);
 // grown by 2, corner radius 5, white.
 void start_focus_ring(ImDrawList* dl, const ImRect& rect);
 
-// Enter pressed this frame while the response's widget has keyboard focus.
-bool pressed_by_enter(const Response& r);
-
 }  // namespace kalv

@@ -15,12 +15,6 @@ namespace {
 
 ImGuiID text_id(std::string_view id) { return ImHashData(id.data(), id.size(), 0); }
 
-// Registers the widget and lets Enter press it while it has focus.
-Response sense(const ImRect& rect, ImGuiID id, bool enabled) {
-    Response r = interact(rect, id, enabled);
-    if (pressed_by_enter(r)) r.clicked = true;
-    return r;
-}
 
 // A rectangle with its own radius at each corner.
 void fill_corners(ImDrawList* dl, const ImRect& r, float tl, float tr, float br, float bl, Colour c) {
@@ -40,18 +34,13 @@ void white_quad(ImDrawList* dl, float x0, float x1, float top, float bottom, std
 
 }  // namespace
 
-bool pressed_by_enter(const Response& r) {
-    return r.focused && (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
-                         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false));
-}
-
 void start_focus_ring(ImDrawList* dl, const ImRect& rect) {
     ImRect grown(rect.Min - ImVec2(2, 2), rect.Max + ImVec2(2, 2));
     stroke_outside(dl, grown, palette::white, 5, 2);
 }
 
 Response start_action_button(const ImRect& rect, std::string_view id, std::string_view label, bool enabled) {
-    Response r = sense(rect, widget_id("kalv-go", id), enabled);
+    Response r = interact(rect, widget_id("kalv-go", id), enabled);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     float glow = go_glow_amount(r, enabled);
     Colour body = !enabled                   ? dimmed(palette::accent)
@@ -77,7 +66,7 @@ ImRect header_button_rect(const ImRect& row, std::string_view label) {
 }
 
 Response header_button(const ImRect& rect, std::string_view id, std::string_view label) {
-    Response r = sense(rect, text_id(id), true);
+    Response r = interact(rect, text_id(id), true);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     bool hot = hover_look(r);
     fill_rect(dl, rect, hot ? palette::hover_fill : palette::idle_fill, 3);
@@ -89,7 +78,7 @@ Response header_button(const ImRect& rect, std::string_view id, std::string_view
 }
 
 Response runner_card(const ImRect& rect, int index, std::string_view title, std::string_view subtitle, bool warning) {
-    Response r = sense(rect, widget_id("kalv-slab", index), true);
+    Response r = interact(rect, widget_id("kalv-slab", index), true);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     Colour title_colour, subtitle_colour;
     if (r.focused) {
@@ -117,7 +106,7 @@ Response runner_card(const ImRect& rect, int index, std::string_view title, std:
 }
 
 Response toggle_switch(const ImRect& rect, bool on) {
-    Response r = sense(rect, text_id("kalv-start-switch"), true);
+    Response r = interact(rect, text_id("kalv-start-switch"), true);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     fill_rect(dl, rect, on ? palette::accent : white_alpha(41), 12);
     stroke_inside(dl, rect, white_alpha(204), 12, 2);
