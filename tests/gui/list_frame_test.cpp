@@ -264,6 +264,11 @@ TEST(Keyboard, EnterOpensTheHighlightOrWhatTheSearchBoxHolds) {
     EXPECT_FALSE(list_keyboard(s, enter, keys, false).open_search);
     EXPECT_EQ(s.screen, Screen(screen::List{}));
     enter.search_focused = false;
+    // A focused tab or button takes Enter itself: the highlight stays shut.
+    enter.widget_focused = true;
+    list_keyboard(s, enter, keys, false);
+    EXPECT_EQ(s.screen, Screen(screen::List{}));
+    enter.widget_focused = false;
     list_keyboard(s, enter, keys, false);
     EXPECT_EQ(s.screen, Screen(screen::ServerPage{"b"}));
     // On a server page Enter is the page's own.

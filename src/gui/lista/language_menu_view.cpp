@@ -70,7 +70,8 @@ bool menu_row(ImDrawList* dl, const ImRect& r, ImGuiID id, const std::string& la
 
 }  // namespace
 
-void language_menu_popup(AppState& state, const ImRect& button, float s, std::vector<PageAction>& actions) {
+void language_menu_popup(AppState& state, const ImRect& button, float s, std::vector<PageAction>& actions,
+                         bool take_keys) {
     const bool spanish = spanish_texts();
     const std::vector<LanguageOption> options = language_options(state.language_counts, spanish);
     const MenuSize size = language_menu_size(options.size(), widest_label(options, s), button.GetWidth(), s);
@@ -83,13 +84,15 @@ void language_menu_popup(AppState& state, const ImRect& button, float s, std::ve
     // The keyboard, read every frame while the menu is open.
     const ImGuiIO& io = ImGui::GetIO();
     MenuKeys keys;
-    keys.down = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_DownArrow));
-    keys.up = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_UpArrow));
-    keys.choose = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
-                  ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space));
-    std::vector<char32_t> typed;
-    for (ImWchar c : io.InputQueueCharacters) typed.push_back(c);
-    keys.typed = typed_text(typed);
+    if (take_keys) {
+        keys.down = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_DownArrow));
+        keys.up = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_UpArrow));
+        keys.choose = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
+                      ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space));
+        std::vector<char32_t> typed;
+        for (ImWchar c : io.InputQueueCharacters) typed.push_back(c);
+        keys.typed = typed_text(typed);
+    }
     const MenuStep step = language_menu_step(options, state.language_menu_cursor.value_or(0), keys);
     if (step.chosen) actions.push_back(page_action::SetLanguage{*step.chosen});
 

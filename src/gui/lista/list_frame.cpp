@@ -134,7 +134,7 @@ NavEffect list_keyboard(AppState& state, const NavKeys& keys, std::span<const st
     // link with another server's).
     if (keys.enter && std::holds_alternative<screen::List>(state.screen)) {
         if (keys.search_focused) effect.open_search = search_opens;
-        else if (state.open_code) state.screen = screen::ServerPage{*state.open_code};
+        else if (state.open_code && !keys.widget_focused) state.screen = screen::ServerPage{*state.open_code};
     }
     return effect;
 }

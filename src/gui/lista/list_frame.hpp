@@ -41,6 +41,7 @@ struct NavKeys {
     bool escape = false, up = false, down = false, enter = false;
     bool alt_left = false;        // ArrowLeft with Alt
     bool search_focused = false;  // the search box has keyboard focus
+    bool widget_focused = false;  // another widget shows the keyboard's focus: Enter is its own
 };
 
 struct NavEffect {

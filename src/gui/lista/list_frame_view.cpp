@@ -75,6 +75,7 @@ NavKeys read_keys() {
                  ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
     keys.alt_left = io.KeyAlt && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_LeftArrow));
     keys.search_focused = GImGui->ActiveId != 0 && GImGui->ActiveId == widget_id("kalv-field", "search");
+    keys.widget_focused = !keys.search_focused && keyboard_focus_shown();
     return keys;
 }
 

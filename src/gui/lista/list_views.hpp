@@ -51,7 +51,10 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
                          float x, float y, float w, float s, float view_top, float view_bottom);
 
 // The two menus under their buttons, while open.
-void language_menu_popup(AppState& state, const ImRect& button, float scale, std::vector<PageAction>& actions);
+// `take_keys`: the menu was open before this frame (the key that opened it
+// does not also choose a row).
+void language_menu_popup(AppState& state, const ImRect& button, float scale, std::vector<PageAction>& actions,
+                         bool take_keys);
 void tag_menu_popup(AppState& state, const ImRect& button, float scale, std::vector<PageAction>& actions);
 
 // The faint one-point rule across [x0, x1] along the top of row y.

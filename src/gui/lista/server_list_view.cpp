@@ -137,6 +137,7 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
         set_search_text(state, typed, std::chrono::steady_clock::now());
 
     const ImRect lang_button(ImVec2(bar.language_left, bar.row_top), ImVec2(bar.language_left + widths.language, bar.row_top + 36 * s));
+    const bool language_menu_was_open = state.language_menu_open;
     {
         Response r = pick_button(lang_button, "lang", !state.language_filter.empty(), state.language_menu_open);
         const float mid = lang_button.GetCenter().y;
@@ -148,7 +149,9 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
         const Colour colour = state.language_filter.empty() ? palette::text : rgb(0xDDC2FF);
         Galley g = one_line_text(option.label, FontFamily::Strong, 14 * s, colour, 200 * s - 39 * s - 34);
         paint_galley(dl, ImVec2(pic.Max.x + 8 * s, mid - g.extent.y / 2), g);
-        if (r.clicked) {
+        // While the menu is open, Enter and Space are the menu's: only the
+        // pointer closes it from its button.
+        if (r.clicked && (!language_menu_was_open || r.hovered)) {
             state.language_menu_open = !state.language_menu_open;
             state.tag_menu_open = false;
             state.language_menu_cursor = chosen;
@@ -272,7 +275,7 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
     }
 
     // 9. The menus, over everything above.
-    if (state.language_menu_open) language_menu_popup(state, lang_button, s, actions);
+    if (state.language_menu_open) language_menu_popup(state, lang_button, s, actions, language_menu_was_open);
     if (state.tag_menu_open) tag_menu_popup(state, tag_button, s, actions);
 
     // 10. The height taken.

@@ -22,6 +22,11 @@ ImGuiID widget_id(std::string_view prefix, int index) {
     return ImHashData(&index, sizeof index, seed);
 }
 
+bool keyboard_focus_shown() {
+    const ImGuiContext& g = *GImGui;
+    return g.NavId != 0 && !g.NavDisableHighlight && g.NavIdIsAlive;
+}
+
 Response interact(const ImRect& rect, ImGuiID id, bool enabled, bool drag, bool focusable) {
     ImGuiContext& g = *GImGui;
     Response r;

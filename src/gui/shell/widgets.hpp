@@ -42,6 +42,9 @@ ImGuiID widget_id(std::string_view prefix, int index);
 // click it too. Disabled: senses hover only. The text field does not come
 // through here: Enter is its own.
 Response interact(const ImRect& rect, ImGuiID id, bool enabled, bool drag = false, bool focusable = true);
+// A widget drawn this frame shows the keyboard's focus (and so takes Enter
+// itself).
+bool keyboard_focus_shown();
 
 // The hover look: hovered and the pointer button not held on it.
 inline bool hover_look(const Response& r) { return r.hovered && !r.held; }
