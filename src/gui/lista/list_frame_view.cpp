@@ -65,7 +65,14 @@ FrameServices frame_services() {
     return services;
 }
 
-NavKeys read_keys() {
+// The toolkit learns anew during each frame whether its focused widget is
+// still drawn, so at the top of the frame (before the list's widgets are
+// drawn) that is told by what the last frame left: the id of the widget that
+// showed the keyboard's focus at its end, 0 for none.
+ImGuiID focus_shown_key() { return ImHashStr("kalv-list-focus-shown"); }
+
+// `focus_shown`: the id the last frame left in the screen's storage.
+NavKeys read_keys(ImGuiID focus_shown) {
     const ImGuiIO& io = ImGui::GetIO();
     NavKeys keys;
     keys.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
@@ -75,7 +82,9 @@ NavKeys read_keys() {
                  ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
     keys.alt_left = io.KeyAlt && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_LeftArrow));
     keys.search_focused = GImGui->ActiveId != 0 && GImGui->ActiveId == widget_id("kalv-field", "search");
-    keys.widget_focused = !keys.search_focused && keyboard_focus_shown();
+    const ImGuiContext& g = *GImGui;
+    keys.widget_focused =
+        !keys.search_focused && focus_shown != 0 && g.NavId == focus_shown && !g.NavDisableHighlight;
     return keys;
 }
 
@@ -133,7 +142,9 @@ void list_screen_frame(AppState& state, const ImRect& window) {
     for (const ServerCard& card : rows) keys.push_back(card.key);
     const bool search_opens = !std::holds_alternative<pasted::Text>(state.search_kind) ||
                               code_result_row(state, rows).has_value();
-    const NavEffect nav = list_keyboard(state, read_keys(), keys, search_opens);
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const auto focus_shown = static_cast<ImGuiID>(storage->GetInt(focus_shown_key()));
+    const NavEffect nav = list_keyboard(state, read_keys(focus_shown), keys, search_opens);
     if (nav.release_focus) ImGui::ClearActiveID();
     if (nav.open_search && services.page.open_pasted_text &&
         services.page.open_pasted_text(state, std::string(state.search_text))) {
@@ -172,6 +183,7 @@ void list_screen_frame(AppState& state, const ImRect& window) {
         break;
     default: break;
     }
+    storage->SetInt(focus_shown_key(), static_cast<int>(keyboard_focus_shown() ? GImGui->NavId : 0));
 }
 
 }  // namespace kalv
