@@ -18,26 +18,12 @@ namespace kalv {
 namespace {
 
 using test::FakeList;
+using test::FakeListByPath;
 using test::FakeReply;
 using test::JobInbox;
 
 constexpr const char* fp = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 constexpr const char* salt = "00112233445566778899aabbccddeeff";
-
-// A list that answers each target from a table.
-struct Paths {
-    std::mutex mutex;
-    std::map<std::string, FakeReply> replies;
-    FakeList peer{[this](const test::FakeRequest& r) {
-        std::lock_guard lock(mutex);
-        auto it = replies.find(r.target);
-        return it == replies.end() ? FakeReply(404, "") : it->second;
-    }};
-    void set(const std::string& target, FakeReply reply) {
-        std::lock_guard lock(mutex);
-        replies.insert_or_assign(target, std::move(reply));
-    }
-};
 
 ListFixture no_fixture() { return std::make_shared<const std::optional<Fixture>>(); }
 
@@ -62,7 +48,7 @@ ListFixture offline(bool down = false) {
 const std::string nowhere = "http://127.0.0.1:1";
 
 TEST(PageJobs, FirstPageAndRefreshCarryTheRequestNumberAndTheirMarker) {
-    Paths list;
+    FakeListByPath list;
     list.set("/v1/servers?page=3&q=casa",
              {200, R"({"page":3,"per":20,"total":41,"servers":[{"code":"c","name":"Casa"}]})"});
     PageQuery query;
@@ -93,7 +79,7 @@ TEST(PageJobs, FirstPageAndRefreshCarryTheRequestNumberAndTheirMarker) {
 }
 
 TEST(PageJobs, AFailedFetchIsTheErrorText) {
-    Paths list;
+    FakeListByPath list;
     list.set("/v1/servers?page=2", {503, R"({"error":"busy"})"});
     PageQuery query;
     query.page = 2;
@@ -132,7 +118,7 @@ TEST(PageJobs, TheOfflineListAnswersWithoutTheNetwork) {
 }
 
 TEST(LanguagesJob, FromTheListOrTheOfflineList) {
-    Paths list;
+    FakeListByPath list;
     list.set("/v1/languages", {200, R"({"languages":[{"language":"es","servers":3}]})"});
     JobInbox online;
     languages_job(list.peer.base(), online.sender(), no_fixture());
@@ -160,7 +146,7 @@ TEST(LanguagesJob, FromTheListOrTheOfflineList) {
 }
 
 TEST(CodeRowJob, CarriesTheCodeAsAskedWithTheRowOrTheError) {
-    Paths list;
+    FakeListByPath list;
     const std::string code = "kalv-1234-abcd-efgh-jkmn-pqrs";
     list.set("/v1/servers/abcdef", {200, "{\"short\":\"abcdef\",\"code\":\"" + code + "\",\"name\":\"A\"}"});
     struct Case {
@@ -194,7 +180,7 @@ TEST(CodeRowJob, CarriesTheCodeAsAskedWithTheRowOrTheError) {
 
 TEST(JoinJob, ResolvesThroughTheListWithTheIdentityKey) {
     test::TempDir dir;
-    Paths list;
+    FakeListByPath list;
     const std::string code = *code_for_certificate(fp, salt);
     list.set("/v1/resolve", {200, std::string("{\"address\":\"127.0.0.1:30111\",\"fingerprint\":\"") + fp +
                                       "\",\"salt\":\"" + salt + "\",\"ticket\":\"tk\"}"});
@@ -221,7 +207,7 @@ TEST(JoinJob, ResolvesThroughTheListWithTheIdentityKey) {
 
 TEST(JoinAndReportJobs, TheOfflineListResolvesNothingAndTakesEveryReportWithoutTraffic) {
     test::TempDir dir;
-    Paths list;  // would answer, but must not be asked
+    FakeListByPath list;  // would answer, but must not be asked
     const std::string code = *code_for_certificate(fp, salt);
     JobInbox join_inbox;
     join_job(list.peer.base(), dir / "identity.key", code, join_inbox.sender(), offline());
@@ -243,7 +229,7 @@ TEST(JoinAndReportJobs, TheOfflineListResolvesNothingAndTakesEveryReportWithoutT
 
 TEST(ReportJob, SignedAndSentOrTheListsRefusal) {
     test::TempDir dir;
-    Paths list;
+    FakeListByPath list;
     const std::string code = "kalv-1234-abcd-efgh-jkmn-pqrs";
     list.set("/v1/report", {200, "{}"});
     JobInbox sent_inbox;

@@ -21,6 +21,7 @@ namespace kalv {
 namespace {
 
 using test::FakeList;
+using test::FakeListByPath;
 using test::FakeReply;
 
 constexpr const char* fp = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
@@ -39,23 +40,8 @@ TEST(PageQueryPath, MatchesTheListByteForByte) {
     EXPECT_EQ(form_encode("\xC3\xA9&+-._~/Az09"), "%C3%A9%26%2B-._~%2FAz09");
 }
 
-// A list that answers each path from a table the test fills.
-struct Paths {
-    std::mutex mutex;
-    std::map<std::string, FakeReply> replies;
-    FakeList peer{[this](const test::FakeRequest& r) {
-        std::lock_guard lock(mutex);
-        auto it = replies.find(r.target);
-        return it == replies.end() ? FakeReply(404, "") : it->second;
-    }};
-    void set(const std::string& target, FakeReply reply) {
-        std::lock_guard lock(mutex);
-        replies.insert_or_assign(target, std::move(reply));
-    }
-};
-
 TEST(ListPages, FetchDecodesAndAppliesTheAnswerRule) {
-    Paths list;
+    FakeListByPath list;
     PageQuery query{"mi casa", "es", "", "name", 2, 0, false, true};
     list.set("/v1/servers?page=2&q=mi+casa&lang=es&sort=name&people=1",
              {200, R"({"page":2,"per":20,"total":21,"servers":[{"code":"c","name":"Casa","players":4294967295}]})"});
@@ -87,7 +73,7 @@ TEST(ListPages, FetchDecodesAndAppliesTheAnswerRule) {
 }
 
 TEST(ListPages, LanguagesDecodeStrictly) {
-    Paths list;
+    FakeListByPath list;
     list.set("/v1/languages", {200, R"({"languages":[{"language":"es","servers":3},{"language":"en"}]})"});
     auto langs = fetch_languages(list.peer.base());
     ASSERT_TRUE(langs.has_value()) << langs.error();
@@ -99,7 +85,7 @@ TEST(ListPages, LanguagesDecodeStrictly) {
 }
 
 TEST(CodeRows, ShortCodesAreCheckedLongCodesShownAsTheyCame) {
-    Paths list;
+    FakeListByPath list;
     const std::string code = "kalv-1234-abcd-efgh-jkmn-pqrs";
     list.set("/v1/servers/abcdef", {200, "{\"short\":\"abcdef\",\"code\":\"" + code + "\",\"name\":\"A\"}"});
     EXPECT_EQ(find_row_by_code(list.peer.base(), "ABCDEF")->name, "A");
@@ -113,7 +99,7 @@ TEST(CodeRows, ShortCodesAreCheckedLongCodesShownAsTheyCame) {
 
 TEST(JoinByCode, TargetCarriesTheCheckedCodeAndFingerprint) {
     test::TempDir dir;
-    Paths list;
+    FakeListByPath list;
     const std::string code = *code_for_certificate(fp, salt);
     list.set("/v1/servers/abcdef", {200, "{\"short\":\"abcdef\",\"code\":\"" + code + "\"}"});
     list.set("/v1/resolve", {200, std::string("{\"code\":\"KALV-SOMETHING-ELSE\",\"address\":\"127.0.0.1:30111\","
@@ -141,7 +127,7 @@ TEST(JoinByCode, TargetCarriesTheCheckedCodeAndFingerprint) {
 
 TEST(Reports, ReasonCheckedLocallyThenSignedAndSent) {
     test::TempDir dir;
-    Paths list;
+    FakeListByPath list;
     const std::string code = "kalv-1234-abcd-efgh-jkmn-pqrs";
     list.set("/v1/report", {200, "{}"});
     EXPECT_EQ(report_server(list.peer.base(), dir / "identity.key", code, "Scam", "x").error(),

@@ -75,6 +75,22 @@ private:
     std::thread thread_;
 };
 
+// A list that answers each request target from a table the test fills;
+// a target not in it gets 404.
+struct FakeListByPath {
+    std::mutex mutex;
+    std::map<std::string, FakeReply> replies;
+    FakeList peer{[this](const FakeRequest& r) {
+        std::lock_guard lock(mutex);
+        auto it = replies.find(r.target);
+        return it == replies.end() ? FakeReply(404, "") : it->second;
+    }};
+    void set(const std::string& target, FakeReply reply) {
+        std::lock_guard lock(mutex);
+        replies.insert_or_assign(target, std::move(reply));
+    }
+};
+
 // What a signed POST to "resolve" or "report" carries, as the list sees it.
 struct SignedPost {
     bool envelope = false;   // {"payload": string, "sig": string} and nothing else
