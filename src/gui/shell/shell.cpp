@@ -188,6 +188,7 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
     app.created();
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 130");
+    fonts().upload();
     window_exists.store(true);
 
     Result<void> outcome;
@@ -209,7 +210,7 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
         if (settle > 0) --settle;
         if (next_repaint && *next_repaint <= Clock::now()) next_repaint.reset();
         control.follow_pointer();
-        if (fonts().rebuild_needed()) fonts().rebuild(true);
+        fonts().begin_frame();
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
@@ -236,6 +237,7 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
         glViewport(0, 0, fb_w, fb_h);
         glClearColor(8 / 255.0f, 8 / 255.0f, 8 / 255.0f, 180 / 255.0f);
         glClear(GL_COLOR_BUFFER_BIT);
+        fonts().upload();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         ++frame;
         if (options.shot && frame >= 4) {
@@ -248,6 +250,7 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
 
     window_exists.store(false);
     set_window_control(nullptr);
+    fonts().release_texture();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();
