@@ -144,6 +144,8 @@ std::string visual_line(std::string_view logical, TextDirection base) {
     return text::encode_utf8(kept);
 }
 
+std::string composed_text(std::string_view text) { return text::encode_utf8(composed(decoded(text))); }
+
 std::vector<std::size_t> grapheme_ends(std::string_view text) {
     if (text.empty()) return {};
     std::vector<std::size_t> ends = ends_by_icu(text);

@@ -29,6 +29,9 @@ TextDirection paragraph_direction(std::string_view text);
 // and the joiner fillers left by ligatures are dropped.
 std::string visual_line(std::string_view logical, TextDirection base = TextDirection::Auto);
 
+// The text with its characters composed (NFC); invalid UTF-8 becomes U+FFFD.
+std::string composed_text(std::string_view text);
+
 // The byte offsets where the text's whole characters (grapheme clusters)
 // end, in order; the last is the text's size.
 std::vector<std::size_t> grapheme_ends(std::string_view text);
