@@ -220,6 +220,7 @@ void FontBook::ensure(ImFont* font, std::string_view text) {
     add_glyphs(*it->second, missing);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     longest_step_ms_ = std::max(longest_step_ms_, ms);
+    frame_glyphs_ms_ += ms;
 }
 
 void FontBook::ensure_typing(ImFont* font, std::string_view text) {
@@ -243,6 +244,8 @@ void FontBook::ensure_typing(ImFont* font, std::string_view text) {
 }
 
 void FontBook::begin_frame() {
+    longest_frame_glyphs_ms_ = std::max(longest_frame_glyphs_ms_, frame_glyphs_ms_);
+    frame_glyphs_ms_ = 0;
     if (full_) start_afresh();
 }
 
@@ -291,6 +294,8 @@ FontBook::Figures FontBook::figures() const {
     f.texture_side = side_;
     f.fallback_faces = source_->fallback_faces();
     f.longest_glyph_step_ms = longest_step_ms_;
+    f.longest_frame_glyphs_ms = std::max(longest_frame_glyphs_ms_, frame_glyphs_ms_);
+    f.frame_glyphs_ms = frame_glyphs_ms_;
     return f;
 }
 

@@ -60,7 +60,9 @@ public:
         std::size_t glyphs = 0;        // glyphs drawn into the texture
         int texture_side = 0;          // the texture is square
         std::size_t fallback_faces = 0;
-        double longest_glyph_step_ms = 0;  // the longest single ensure() so far
+        double longest_glyph_step_ms = 0;   // the longest single ensure() so far
+        double longest_frame_glyphs_ms = 0; // the most time one frame spent drawing glyphs
+        double frame_glyphs_ms = 0;         // the time this frame spent so far
     };
     Figures figures() const;
 
@@ -91,6 +93,7 @@ private:
     std::vector<std::uint8_t> pending_pixels_;
     std::size_t glyph_count_ = 0;
     double longest_step_ms_ = 0;
+    double frame_glyphs_ms_ = 0, longest_frame_glyphs_ms_ = 0;
 };
 
 // The process's font book, made by register_fonts.
