@@ -267,6 +267,10 @@ void FontBook::upload() {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side_, side_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
         atlas_.TexID = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture_));
     }
+    // The toolkit starts its background and foreground lists on its own
+    // atlas's texture but takes the white texel from the current font's:
+    // both must be the book's.
+    if (ImGui::GetCurrentContext()) ImGui::GetIO().Fonts->TexID = atlas_.TexID;
     if (pending_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture_));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

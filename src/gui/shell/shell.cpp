@@ -188,6 +188,10 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
     app.created();
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 130");
+    // The backend's objects now rather than on its first frame, so the
+    // font book's texture takes the toolkit atlas's place from the first
+    // frame on (the toolkit's own draw lists start on that texture).
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
     fonts().upload();
     window_exists.store(true);
 
