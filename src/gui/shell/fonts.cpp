@@ -272,7 +272,7 @@ void FontBook::upload() {
     // both must be the book's.
     if (ImGui::GetCurrentContext()) ImGui::GetIO().Fonts->TexID = atlas_.TexID;
     if (pending_.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture_));
+    glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     for (const Pending& p : pending_)
@@ -285,7 +285,7 @@ void FontBook::upload() {
 
 void FontBook::release_texture() {
     if (!texture_) return;
-    GLuint t = static_cast<GLuint>(texture_);
+    GLuint t = texture_;
     glDeleteTextures(1, &t);
     texture_ = 0;
     atlas_.TexID = nullptr;

@@ -124,7 +124,7 @@ GlyphSource::Face* GlyphSource::fallback_for(FontFamily family, char32_t charact
 
 bool GlyphSource::set_size(Face& face, float em) {
     if (face.em == em) return true;
-    const auto size = static_cast<FT_F26Dot6>(std::lround(em * 64));
+    const FT_F26Dot6 size = std::lround(em * 64);
     if (FT_Set_Char_Size(face.ft, 0, std::max<FT_F26Dot6>(size, 64), 72, 72) != 0) return false;
     face.em = em;
     return true;
