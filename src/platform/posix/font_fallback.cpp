@@ -22,8 +22,24 @@ struct Sorted {
     std::vector<Candidate> candidates;
 };
 
-std::mutex sorted_mutex;
-Sorted sorted_by_weight[2];
+// The process's lists, and fontconfig ended at exit once no call is inside
+// (a warm-up thread may still be reading the list).
+struct State {
+    std::mutex mutex;
+    Sorted by_weight[2];
+    bool started = false;
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {
+        std::lock_guard lock(mutex);
+        for (Sorted& sorted : by_weight)
+            if (sorted.set) FcFontSetDestroy(sorted.set);
+        if (started) FcFini();
+    }
+};
+
+State state;
 
 bool usable(FcPattern* font) {
     FcBool scalable = FcFalse, colour = FcFalse;
@@ -32,7 +48,7 @@ bool usable(FcPattern* font) {
     return true;
 }
 
-// Fills `sorted` once; called with sorted_mutex held.
+// Fills `sorted` once; called with the state's mutex held.
 void read_sorted(Sorted& sorted, FontWeight weight) {
     if (sorted.ready) return;
     sorted.ready = true;
@@ -40,6 +56,7 @@ void read_sorted(Sorted& sorted, FontWeight weight) {
         sorted.failed = true;
         return;
     }
+    state.started = true;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
     if (!pattern) {
         sorted.failed = true;
@@ -74,8 +91,8 @@ void read_sorted(Sorted& sorted, FontWeight weight) {
 }  // namespace
 
 Result<FallbackCover> fallback_faces(std::u32string_view characters, FontWeight weight) {
-    std::lock_guard lock(sorted_mutex);
-    Sorted& sorted = sorted_by_weight[weight == FontWeight::Bold ? 1 : 0];
+    std::lock_guard lock(state.mutex);
+    Sorted& sorted = state.by_weight[weight == FontWeight::Bold ? 1 : 0];
     read_sorted(sorted, weight);
     if (sorted.failed) return fail("the system's font list could not be read");
     FallbackCover cover;
