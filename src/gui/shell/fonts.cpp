@@ -8,9 +8,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "gui/colour.hpp"
 #include "gui/shell/glyph_source.hpp"
+#include "platform/env.hpp"
+#include "platform/files.hpp"
 
 namespace kalv {
 
@@ -271,6 +275,15 @@ void FontBook::upload() {
     // atlas's texture but takes the white texel from the current font's:
     // both must be the book's.
     if (ImGui::GetCurrentContext()) ImGui::GetIO().Fonts->TexID = atlas_.TexID;
+    static const std::optional<std::string> figures_file = platform::get_env("KALV_FONT_FIGURES");
+    if (figures_file && !figures_file->empty()) {
+        ++frames_;
+        const Figures f = figures();
+        std::string text = "frames " + std::to_string(frames_) + "\nglyphs " + std::to_string(f.glyphs) + "\nsizes " +
+                           std::to_string(f.sizes) + "\nfallback_faces " + std::to_string(f.fallback_faces) +
+                           "\nlongest_frame_glyphs_ms " + std::to_string(f.longest_frame_glyphs_ms) + "\n";
+        (void)platform::write_file_replacing(*figures_file, text);
+    }
     if (pending_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -49,7 +49,9 @@ public:
 
     // After the frame is laid out, before it is rendered: creates the glyph
     // texture on first use and uploads the glyphs drawn since the last call.
-    // Only with the window's GL context current.
+    // Only with the window's GL context current. When KALV_FONT_FIGURES names
+    // a file, the figures below and the frame count are written there each
+    // frame (for the window's memory and speed checks).
     void upload();
     // Frees the glyph texture; with the GL context still current.
     void release_texture();
@@ -92,6 +94,7 @@ private:
     std::vector<Pending> pending_;
     std::vector<std::uint8_t> pending_pixels_;
     std::size_t glyph_count_ = 0;
+    std::uint64_t frames_ = 0;
     double longest_step_ms_ = 0;
     double frame_glyphs_ms_ = 0, longest_frame_glyphs_ms_ = 0;
 };
