@@ -127,5 +127,27 @@ TEST_F(FontBookTest, AListOfNewScriptsArrivesWithoutALongGlyphStep) {
                 figures.glyphs);
 }
 
+TEST_F(FontBookTest, AFullGlyphTextureStartsAfreshBetweenFrames) {
+    // Large ideographs until the texture has no room: the frame goes on,
+    // and before the next one the book starts again with what that frame
+    // asks for, every glyph real again.
+    std::string many;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 900; ++c) {
+        many += static_cast<char>(0xE0 | (c >> 12));
+        many += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        many += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    fonts().begin_frame();
+    lay_out(many, FontFamily::Text, 100, palette::text);
+    const std::size_t crowded = fonts().figures().glyphs;
+    fonts().begin_frame();
+    EXPECT_LT(fonts().figures().glyphs, crowded);
+    const Galley g = lay_out("\u4E00\u4E01 ABC", FontFamily::Text, 100, palette::text);
+    for (ImWchar c : {ImWchar{0x4E00}, ImWchar{0x4E01}, ImWchar{'A'}}) EXPECT_FALSE(is_mark(g.font, c)) << c;
+    const Galley small = lay_out("Servidores", FontFamily::Text, 14, palette::text);
+    EXPECT_FALSE(is_mark(small.font, 'S'));
+    EXPECT_GT(small.extent.x, 0);
+}
+
 }  // namespace
 }  // namespace kalv
