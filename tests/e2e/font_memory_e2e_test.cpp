@@ -210,10 +210,15 @@ TEST_F(FontMemory, VisitingAServerPageAgainGrowsNothing) {
     const auto last = read_figures(figures_);
 
     ASSERT_GT(first_return, 0);
+    EXPECT_EQ(last.at("glyphs"), glyphs) << "the same texts drew new glyphs";
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer holds freed memory back and slows every step:
+    // the journey still runs for its memory errors, the figures mean nothing.
+#else
     EXPECT_LE(second_return - first_return, 3 * 1024) << "kB at the first return: " << first_return
                                                      << ", at the second: " << second_return;
-    EXPECT_EQ(last.at("glyphs"), glyphs) << "the same texts drew new glyphs";
     EXPECT_LT(last.at("longest_frame_glyphs_ms"), 50.0);
+#endif
     std::printf("resident: %ld kB at the first return, %ld kB at the second; longest glyph step %.2f ms; %g glyphs\n",
                 first_return, second_return, last.at("longest_frame_glyphs_ms"), last.at("glyphs"));
 }
