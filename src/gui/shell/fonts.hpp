@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
