@@ -128,7 +128,7 @@ private:
 };
 
 Result<void> write_shot(const std::filesystem::path& path, int width, int height) {
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
@@ -238,7 +238,7 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
         glClear(GL_COLOR_BUFFER_BIT);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         ++frame;
-        if (options.shot && frame >= 4) {
+        if (options.shot && frame >= options.shot_frame) {
             outcome = write_shot(*options.shot, fb_w, fb_h);
             glfwSetWindowShouldClose(window, GLFW_TRUE);
         }
