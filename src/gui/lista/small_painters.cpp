@@ -22,9 +22,10 @@ std::array<SignalBar, 4> signal_bars(float x, float y, std::uint64_t ping_ms) {
     const int lit = signal_bars_lit(ping_ms);
     const Colour on = ping_ms < 150 ? rgb(0x62C79A) : rgb(0xE0B060), off = rgb(0x3A3C4D);
     std::array<SignalBar, 4> bars;
-    for (int i = 0; i < 4; ++i) {
-        const float left = x + 4.0f * i;
-        bars[i] = {{{left, y - 3.0f * (i + 1)}, {left + 2.5f, y}}, i < lit ? on : off};
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const auto f = static_cast<float>(i);
+        const float left = x + 4.0f * f;
+        bars[i] = {{{left, y - 3.0f * (f + 1)}, {left + 2.5f, y}}, static_cast<int>(i) < lit ? on : off};
     }
     return bars;
 }

@@ -67,7 +67,7 @@ void FontBook::rebuild(bool upload) {
     baked_.clear();
     for (const Key& key : keys) {
         auto data = carried_font(key.first);
-        float px = key.second / 2.0f;
+        float px = static_cast<float>(key.second) / 2.0f;
         ImFontConfig config;
         config.FontDataOwnedByAtlas = false;  // the bytes are the program's own
         config.OversampleH = 2;

@@ -54,8 +54,8 @@ void rect_shadow(ImDrawList* dl, const ImRect& r, float radius, ImVec2 offset, f
     // rectangle's edge, fading to nothing blur/2 outside it.
     const int steps = std::max(1, static_cast<int>(std::ceil(blur / 2)));
     for (int i = 0; i < steps; ++i) {
-        float grow = blur / 2 * (1 - static_cast<float>(i) / steps);
-        Colour layer = scaled(c, 1.0f / steps);
+        float grow = blur / 2 * (1 - static_cast<float>(i) / static_cast<float>(steps));
+        Colour layer = scaled(c, 1.0f / static_cast<float>(steps));
         dl->AddRectFilled(base.Min - ImVec2(grow, grow), base.Max + ImVec2(grow, grow), im(layer), radius + grow);
     }
 }
