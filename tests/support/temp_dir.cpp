@@ -39,16 +39,18 @@ void write_file(const fs::path& path, std::string_view bytes) {
 }
 
 std::string read_file(const fs::path& path) {
-    // Whole, in one read of the known size: a stream iterator goes a byte at
-    // a time, which takes minutes on a sanitizer build of the program.
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    // In large blocks: a stream iterator goes a byte at a time, which takes
+    // minutes on a sanitizer build of the program. The size is only a hint
+    // (files under /proc say 0 and cannot seek to their end).
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw std::runtime_error("cannot size " + path.string());
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) throw std::runtime_error("cannot read " + path.string());
+    std::string bytes;
+    std::error_code ec;
+    if (const auto size = fs::file_size(path, ec); !ec) bytes.reserve(size);
+    std::vector<char> block(std::size_t{1} << 20);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+        bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) throw std::runtime_error("cannot read " + path.string());
     return bytes;
 }
 
