@@ -369,6 +369,10 @@ TEST_F(WindowShot, AFreshStartPlaysTheIntroOverTheStartScreen) {
     // The black surround hides the title bar and backdrop.
     EXPECT_LT(distance(p.at(400, 8), Colour{0, 0, 0, 255}), 8) << show(p.at(400, 8));
     EXPECT_LT(distance(p.at(20, 200), Colour{0, 0, 0, 255}), 8) << show(p.at(20, 200));
+    // Without the intro the same first frame already shows the title bar.
+    Picture bare = shoot();
+    ASSERT_EQ(bare.height, 266);
+    EXPECT_NEAR_COLOUR(bare.at(400, 8), palette::panel, 1);
 }
 
 TEST_F(WindowShot, TheStillIntroShowsTheFinalPicture) {
