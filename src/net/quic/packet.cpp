@@ -144,7 +144,7 @@ void put_header(Bytes& out, const Header& h, std::uint64_t pn, std::size_t pn_le
         put_bytes(out, view(h.dcid));
     } else {
         std::uint8_t type = h.type == PacketType::initial ? 0 : h.type == PacketType::zero_rtt ? 1 : 2;
-        put_u8(out, static_cast<std::uint8_t>(0xc0 | (type << 4) | (pn_length - 1)));
+        put_u8(out, static_cast<std::uint8_t>(0xc0u | (std::size_t{type} << 4) | (pn_length - 1)));
         put_u32(out, h.version);
         put_u8(out, static_cast<std::uint8_t>(h.dcid.size()));
         put_bytes(out, view(h.dcid));
