@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "runners/kinds.hpp"
 #include "support/recording_program.hpp"
 #include "support/runner_fixtures.hpp"
