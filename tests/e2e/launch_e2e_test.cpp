@@ -7,11 +7,11 @@
 
 #include <map>
 
-#include "util/hex.hpp"
 #include "runners/kinds.hpp"
 #include "support/recording_program.hpp"
 #include "support/runner_fixtures.hpp"
 #include "support/temp_dir.hpp"
+#include "util/hex.hpp"
 
 namespace kalv {
 namespace {
