@@ -244,7 +244,7 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
         fonts().upload();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         ++frame;
-        if (options.shot && frame >= 4) {
+        if (options.shot && frame >= options.shot_frame) {
             outcome = write_shot(*options.shot, fb_w, fb_h);
             glfwSetWindowShouldClose(window, GLFW_TRUE);
         }
