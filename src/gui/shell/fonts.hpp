@@ -61,8 +61,8 @@ public:
         std::size_t glyphs = 0;        // glyphs drawn into the texture
         int texture_side = 0;          // the texture is square
         std::size_t fallback_faces = 0;
-        double longest_glyph_step_ms = 0;   // the longest single ensure() so far
-        double longest_frame_glyphs_ms = 0; // the most time one frame spent drawing glyphs
+        double longest_glyph_step_ms = 0;   // the longest single ensure() so far (thread processor time)
+        double longest_frame_glyphs_ms = 0; // the most processor time one frame spent drawing glyphs
         double frame_glyphs_ms = 0;         // the time this frame spent so far
     };
     Figures figures() const;
