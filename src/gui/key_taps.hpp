@@ -1,15 +1,17 @@
-// Key taps that come and go between two frames. The native window reports
-// a key going down and up again within one wait (a quick tap, or a loaded
-// machine); the toolkit reads only whether a key is down when the frame
-// starts, so such a tap would never be seen. Here a key that went down
-// since the last frame and is already up again is shown down for one frame
-// and let up on the next. Data only: the shell feeds it the window's key
-// presses and the toolkit's key table.
+// Key presses and releases as the window reports them, handed to the
+// toolkit one change a frame. The toolkit reads only whether a key is down
+// when a frame starts, and tells a new press by the key having been up on
+// the frame before; a key tapped within one wait (a quick tap, a loaded
+// machine) or pressed again before a frame saw it up would be missed. Here
+// every change a key went through is kept, and each frame shows the next
+// one. Data only: the shell feeds it the window's key events and lets it
+// write the toolkit's key table.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <span>
+#include <vector>
 
 namespace kalv {
 
@@ -17,19 +19,22 @@ class KeyTaps {
 public:
     static constexpr std::size_t key_count = 512;
 
-    // The window reported this key going down.
-    void note_press(int key);
+    // The window reported this key going down (true) or up.
+    void note_key(int key, bool down);
 
-    // Once per frame, after the window's events were taken and before the
-    // toolkit reads `down` (its key table, indexed by key number): keys let
-    // up one frame ago go up unless pressed again, and taps that already
-    // ended show down for this frame. True when a key is held down for this
-    // frame only, so one more frame must follow to let it up.
+    // Once per frame, before the toolkit reads `down` (its key table,
+    // indexed by key number): each key takes its next change, at most one
+    // a frame, and no change overtakes one reported before it. True when
+    // changes still wait, so one more frame must follow.
     bool before_frame(std::span<bool> down);
 
 private:
-    std::array<bool, key_count> pressed_{};  // went down since the last frame
-    std::array<bool, key_count> held_{};     // shown down for one frame after its tap ended
+    struct Change {
+        std::size_t key;
+        bool down;
+    };
+    std::vector<Change> waiting_;           // in the order the window reported them
+    std::array<bool, key_count> shown_{};   // as the toolkit was last shown
 };
 
 }  // namespace kalv

@@ -37,11 +37,12 @@ std::string glfw_failure(const char* what) {
 
 WindowControl* current_control = nullptr;
 
-// Key presses as the window reports them, before the toolkit's backend
-// (which chains to this callback) records only whether a key is down.
+// Key presses and releases as the window reports them, before the
+// toolkit's backend (which chains to this callback) records only whether a
+// key is down; each frame the toolkit is shown their next change.
 KeyTaps key_taps;  // window thread only
 void note_key(GLFWwindow*, int key, int, int action, int) {
-    if (action == GLFW_PRESS) key_taps.note_press(key);
+    if (action == GLFW_PRESS || action == GLFW_RELEASE) key_taps.note_key(key, action == GLFW_PRESS);
 }
 
 // Hover texts show once a control has been hovered this long.
@@ -236,7 +237,7 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
             glfwWaitEvents();
         }
         if (next_repaint && *next_repaint <= Clock::now()) next_repaint.reset();
-        const bool tap_held = key_taps.before_frame(std::span<bool>(io.KeysDown, IM_ARRAYSIZE(io.KeysDown)));
+        const bool keys_waiting = key_taps.before_frame(std::span<bool>(io.KeysDown, IM_ARRAYSIZE(io.KeysDown)));
         control.follow_pointer();
         if (fonts().rebuild_needed()) fonts().rebuild(true);
 
@@ -274,8 +275,8 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
         glfwSwapBuffers(window);
         // Input (or a worker's answer, which wakes the window) shows fully
         // only after the toolkit has followed it for a frame or two; a key
-        // tap held down for this frame is let up on the next.
-        if (!gathered.events.empty() || tap_held) {
+        // change still waiting is shown on the next.
+        if (!gathered.events.empty() || keys_waiting) {
             settle = std::max(settle, frames_after_input);
             unsettled = 0;
         } else if (toolkit_unsettled() && unsettled < unsettled_frames_max) {
