@@ -339,6 +339,9 @@ TEST_F(Toolkit, APressHeldManyFramesStillClicks) {
             frame(body, at, false);
             frame(body, at, false);
             EXPECT_EQ(clicks, 1) << c.name << " held " << held << " frames";
+            // A click leaves no keyboard focus on show, so the screen's
+            // Enter (Continue on the setup card) stays the screen's.
+            EXPECT_FALSE(keyboard_focus_shown()) << c.name;
         }
     }
 }
