@@ -87,7 +87,9 @@ int run_window(const std::optional<std::string>& argument) {
     install_message_sink([sender = progress.sender](std::string line) { sender.send(std::move(line)); });
     state.progress_rx = std::make_shared<Receiver<std::string>>(std::move(progress.receiver));
     if (loaded.note) say(*loaded.note);
-    auto results = make_channel<WorkerResult>();
+    // Every worker answer wakes the window, which may be asleep on an idle
+    // screen.
+    auto results = make_channel<WorkerResult>([] { request_repaint(); });
     state.results_tx = results.sender;
     state.results_rx = std::make_shared<ResultReceiver>(std::move(results.receiver));
     if (owns_instance) start_link_listener(link_sink(state.results_tx, [] { request_repaint(); }), app_folder);

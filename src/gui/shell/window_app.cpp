@@ -74,7 +74,9 @@ void WindowApp::update() {
     const Instant now = std::chrono::steady_clock::now();
     const bool spanish = spanish_texts();
     draw_intro();
-    poll_results(s);
+    // What a worker answered shows fully on the frame after the one that
+    // applies it (hover and focus follow the changed page).
+    if (poll_results(s) > 0) request_repaint_after(0);
     if (s.bring_to_front) {
         s.bring_to_front = false;
         window_control().bring_to_front();
