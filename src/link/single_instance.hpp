@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/instance_lock.hpp"
+#include "platform/local_pipe.hpp"
 
 namespace kalv {
 
@@ -52,14 +53,21 @@ struct WindowStart {
     // start the link listener. Empty for a start whose hand-over failed,
     // which runs without a listener.
     std::optional<platform::InstanceLock> lock;
+    // The first start's pipe, made together with the lock so that a second
+    // start never finds the one without the other; the listener serves it.
+    // Empty without the lock, or when the pipe could not be made.
+    std::optional<platform::PipeServer> pipe;
 };
 
 // The window's start with its first argument (or none): logs arguments that
-// look like links but are not, takes the single-instance lock, and when
-// another start runs, hands the link (or "focus") over to it, logging when
-// that fails. Starting the URL-scheme registration and the listener is the
-// caller's.
+// look like links but are not, takes the single-instance lock and makes the
+// pipe in one step, and when another start runs, hands the link (or
+// "focus") over to it, logging when that fails. Starting the URL-scheme
+// registration and the listener is the caller's.
 WindowStart start_single_window(const std::optional<std::string>& argument,
                                 const std::filesystem::path& app_folder);
+// The same with the pipe's name given (a seam for tests).
+WindowStart start_single_window(const std::optional<std::string>& argument,
+                                const std::filesystem::path& app_folder, const std::string& pipe_name);
 
 }  // namespace kalv
