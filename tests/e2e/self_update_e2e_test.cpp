@@ -1,8 +1,9 @@
 // The self-update of the built program, end to end: a copy of kalv stamped
 // with the source of a loopback HTTPS update host (the test's own root and
 // release key) runs its window idle under a virtual display; it finds the
-// signed release, downloads its 20 MiB program for this system, swaps it
-// in, starts it and ends with status 0, with no input at all. The new
+// signed release, shows the update screen, downloads its 20 MiB program for
+// this system, swaps it in, starts it and ends with status 0, with no input
+// at all. The new
 // program is the one that runs (its own check says its version is current),
 // it removed the old file, and the update log holds the update's lines in
 // order. Skipped where no virtual display can be started.
@@ -11,13 +12,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <thread>
 
 #include "net/hex.hpp"
 #include "support/https_host.hpp"
+#include "support/screen_grab.hpp"
 #include "support/picture.hpp"
 #include "support/program_stamp.hpp"
 #include "support/release_signer.hpp"
@@ -61,12 +65,32 @@ std::vector<pid_t> processes_of(const fs::path& program) {
     return out;
 }
 
+// The update screen's bar: 320 points wide and 6 high, centred under the
+// title and the version line, lighter than the backdrop around it. Where it
+// lies up and down depends on the text heights, so the middle is searched:
+// at 150 points left and right of the centre (clear of every text) a few
+// rows in a row must be lighter than the backdrop 25 points further out.
+bool shows_progress_bar(const test::Picture& p) {
+    const int cx = p.width / 2, cy = p.height / 2;
+    auto lighter = [&](int x, int outside, int y) {
+        const Colour in = p.at(x, y), out = p.at(outside, y);
+        return in.r >= out.r + 15 && in.g >= out.g + 15 && in.b >= out.b + 15;
+    };
+    int run = 0, best = 0;
+    for (int y = std::max(0, cy - 44); y < std::min(p.height, cy + 120); ++y) {
+        run = lighter(cx - 150, cx - 175, y) && lighter(cx + 150, cx + 175, y) ? run + 1 : 0;
+        best = std::max(best, run);
+    }
+    return best >= 3 && best <= 6;
+}
+
+// Polls until done (each poll `every` apart), at most `limit`.
 template <class F>
-bool wait_until(F&& done, std::chrono::seconds limit) {
+bool wait_until(F&& done, std::chrono::seconds limit, std::chrono::milliseconds every = 20ms) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(20ms);
+        std::this_thread::sleep_for(every);
     }
     return true;
 }
@@ -82,13 +106,26 @@ TEST(SelfUpdateE2E, AnIdleWindowUpdatesItselfAndTheNewProgramRuns) {
 
     test::ReleaseSigner signer;
     std::mutex lock;
+    std::condition_variable changed;
     std::string manifest, signature, asset;
+    // The program file is held back until the test has seen the update
+    // screen, so the screen is there to be seen.
+    bool asset_asked = false, asset_released = false;
+    // The manifest too, until the window has settled on its start screen:
+    // the update then meets an idle window that draws only when asked.
+    bool manifest_released = false;
     std::chrono::steady_clock::time_point asset_served{};
     test::HttpsHost host([&](const test::HttpsRequest& r) -> test::HttpsReply {
-        std::lock_guard hold(lock);
-        if (r.path == "/kalv/stable/manifest.json") return {200, manifest, {}, {}};
+        std::unique_lock hold(lock);
+        if (r.path == "/kalv/stable/manifest.json") {
+            changed.wait_for(hold, 30s, [&] { return manifest_released; });
+            return {200, manifest, {}, {}};
+        }
         if (r.path == "/kalv/stable/download/v0.3.0/manifest.json.sig") return {200, signature, {}, {}};
         if (r.path == "/kalv/stable/download/v0.3.0/kalv-linux-x86_64") {
+            asset_asked = true;
+            changed.notify_all();
+            changed.wait_for(hold, 15s, [&] { return asset_released; });
             asset_served = std::chrono::steady_clock::now();
             return {200, asset, {}, {}};
         }
@@ -120,6 +157,46 @@ TEST(SelfUpdateE2E, AnIdleWindowUpdatesItselfAndTheNewProgramRuns) {
     options.env["KALV_LIST_URL"] = "http://127.0.0.1:1";
     options.timeout_seconds = 120;
     auto old = std::async(std::launch::async, [&] { return test::run_program(program, {}, options); });
+
+    // The start screen, shown and no longer changing.
+    test::Picture shown;
+    test::Picture before;
+    const bool idle = wait_until(
+        [&] {
+            const unsigned long window = test::find_window(display->display(), "Kalv");
+            if (!window) return false;
+            test::Picture now = test::grab_window(display->display(), window);
+            const bool same = !now.rgb.empty() && now.rgb == before.rgb && now.width == before.width;
+            before = std::move(now);
+            return same;
+        },
+        60s, 500ms);
+    {
+        std::lock_guard hold(lock);
+        manifest_released = true;
+        changed.notify_all();
+    }
+    ASSERT_TRUE(idle) << "the window did not settle";
+
+    // No input at all: the window shows the update screen by itself once the
+    // download starts, its progress bar across the middle.
+    {
+        std::unique_lock hold(lock);
+        ASSERT_TRUE(changed.wait_for(hold, 60s, [&] { return asset_asked; })) << "the release was never asked for";
+    }
+    const bool screen_seen = wait_until(
+        [&] {
+            const unsigned long window = test::find_window(display->display(), "Kalv");
+            if (window) shown = test::grab_window(display->display(), window);
+            return !shown.rgb.empty() && shows_progress_bar(shown);
+        },
+        10s);
+    {
+        std::lock_guard hold(lock);
+        asset_released = true;
+        changed.notify_all();
+    }
+    EXPECT_TRUE(screen_seen) << "no update screen in a " << shown.width << "x" << shown.height << " window";
 
     // The new program runs from the program's own path; its start removes
     // the old file, and its own check finds its version current.
