@@ -10,7 +10,9 @@
 
 namespace kalv {
 
-platform::InstanceCheck single_instance_lock() { return platform::take_instance_lock(instance_lock_name); }
+platform::InstanceCheck single_instance_lock(const std::function<void()>& first) {
+    return platform::take_instance_lock(instance_lock_name, first);
+}
 
 std::string link_pipe_name() {
     std::string domain = platform::get_env_text("USERDOMAIN").value_or("");
@@ -44,7 +46,7 @@ WindowStart start_single_window(const std::optional<std::string>& argument, cons
     start.link = parsed.link;
     // The pipe is made while no other start may look at the lock: one that
     // finds the lock taken finds the pipe as well.
-    platform::InstanceCheck check = platform::take_instance_lock(instance_lock_name, [&] {
+    platform::InstanceCheck check = single_instance_lock([&] {
         if (auto server = platform::PipeServer::create(pipe_name)) start.pipe.emplace(std::move(*server));
     });
     if (check.another_running) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,10 @@ namespace kalv {
 inline constexpr std::string_view instance_lock_name = "Local\\Kalv-app";
 
 // Whether another start of this user is running, and this start's lock when
-// it is the first. A lock that cannot be made counts as none running.
-platform::InstanceCheck single_instance_lock();
+// it is the first. A lock that cannot be made counts as none running. The
+// first start runs `first` (making its pipe) before any other start may
+// look at the lock.
+platform::InstanceCheck single_instance_lock(const std::function<void()>& first = {});
 
 // The pipe name of this user and local application data folder, from
 // USERDOMAIN, USERNAME and LOCALAPPDATA (the platform's local data folder
