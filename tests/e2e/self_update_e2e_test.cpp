@@ -133,14 +133,15 @@ TEST(SelfUpdateE2E, AnIdleWindowUpdatesItselfAndTheNewProgramRuns) {
     });
 
     test::ProgramStamp stamp{"0.2.2", host.base(), signer.public_key_hex(), host.ca_file().string()};
-    test::stamp_program(KALV_BINARY, program, stamp);
+    test::stamp_program(KALV_BINARY, program, stamp, true);
     stamp.version = "0.3.0";
     const fs::path release = dir / "release" / "kalv";
     test::stamp_program(KALV_BINARY, release, stamp, true, asset_size);
     {
         std::lock_guard hold(lock);
         asset = test::read_file(release);
-        ASSERT_EQ(asset.size(), asset_size) << "the stripped program is larger than the release should be";
+        // 20 MiB, or the program itself where it is larger (a sanitizer build).
+        ASSERT_GE(asset.size(), asset_size);
         manifest = R"({"format":"kalv-app/1","channel":"stable","version":"0.3.0","asset":"kalv.exe",)"
                    R"("sha256":")" + std::string(64, '0') + R"(","size":1,"published":1,)"
                    R"("expires":18446744073709551615,"linux-x86_64":{"asset":"kalv-linux-x86_64","sha256":")" +
@@ -227,7 +228,8 @@ TEST(SelfUpdateE2E, AnIdleWindowUpdatesItselfAndTheNewProgramRuns) {
         ASSERT_NE(asset_served, std::chrono::steady_clock::time_point{}) << "the release was never fetched";
         EXPECT_LT(gone_at - asset_served, 10s) << "the old window lingered after the download";
     }
-    EXPECT_EQ(log_texts(log), (std::vector<std::string>{"updating v0.2.2 -> v0.3.0 (20971520 bytes)",
+    EXPECT_EQ(log_texts(log), (std::vector<std::string>{"updating v0.2.2 -> v0.3.0 (" + std::to_string(asset.size()) +
+                                                             " bytes)",
                                                          "v0.3.0 in place; starting it", "removed kalv.exe.old",
                                                          "up to date: v0.3.0 (host: v0.3.0)"}));
     EXPECT_EQ(test::read_file(program), asset);
