@@ -19,14 +19,14 @@
 #include <mutex>
 #include <thread>
 
-#include "net/hex.hpp"
 #include "support/https_host.hpp"
-#include "support/screen_grab.hpp"
 #include "support/picture.hpp"
 #include "support/program_stamp.hpp"
 #include "support/release_signer.hpp"
+#include "support/screen_grab.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xvfb.hpp"
+#include "util/hex.hpp"
 
 namespace kalv {
 namespace {

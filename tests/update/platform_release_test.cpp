@@ -9,12 +9,12 @@
 #include <atomic>
 #include <memory>
 
-#include "net/hex.hpp"
 #include "platform/program_image.hpp"
 #include "support/https_host.hpp"
 #include "support/release_signer.hpp"
 #include "support/temp_dir.hpp"
 #include "update/install.hpp"
+#include "util/hex.hpp"
 
 namespace kalv {
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "jobs/update_job.hpp"
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "support/https_host.hpp"
 #include "support/program_targets.hpp"
 #include "support/release_signer.hpp"
