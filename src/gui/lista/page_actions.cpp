@@ -6,6 +6,7 @@
 #include "build_constants.hpp"
 #include "gui/language_label.hpp"
 #include "main/switches.hpp"
+#include "servers/saved_list.hpp"
 
 namespace kalv {
 
@@ -38,6 +39,8 @@ void toggle_favourite(AppState& state, const ServerCard& card, const PageService
     const bool was_favourite = it->favorite;
     it->favorite = !it->favorite;
     if (!it->favorite && !it->code.empty() && it->last_access == 0) saved.erase(it);
+    // A new star may take the list past its limit: the oldest others go.
+    trim_saved_sparing(saved, card.key);
     call(services.save_saved_servers, state.profile.servers);
     call(services.save_app_choices, state);
     state.notice_text =

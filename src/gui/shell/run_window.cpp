@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "gui/shell/shell.hpp"
 #include "gui/shell/window_app.hpp"
@@ -11,10 +10,9 @@
 #include "gui/window_icon.hpp"
 #include "gui/window_size.hpp"
 #include "jobs/link_listener_job.hpp"
-#include "link/link_listener.hpp"
-#include "link/links_log.hpp"
+#include "jobs/update_job.hpp"
+#include "jobs/url_scheme_job.hpp"
 #include "link/single_instance.hpp"
-#include "link/url_scheme.hpp"
 #include "main/data_folder.hpp"
 #include "main/profile.hpp"
 #include "main/quendris.hpp"
@@ -31,18 +29,6 @@ namespace kalv {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A thread the window cannot do without: failing to start one ends the
-// program.
-template <typename F>
-void spawn_detached(F&& body) {
-    try {
-        std::thread(std::forward<F>(body)).detach();
-    } catch (const std::system_error&) {
-        std::fputs("failed to spawn thread\n", stderr);
-        std::abort();
-    }
-}
 
 // An older app.json kept one server line; it becomes a saved server when
 // there are none, and the line is dropped either way.
@@ -71,7 +57,7 @@ int run_window(const std::optional<std::string>& argument) {
     if (start.handed_over) return 0;
     const bool owns_instance = start.lock.has_value();
 
-    spawn_detached([app_folder] { log_link(app_folder, register_url_scheme()); });
+    url_scheme_job(app_folder);
 
     AppState state;
     if (auto program = platform::own_program_path(); program && !program->parent_path().empty())
@@ -92,7 +78,7 @@ int run_window(const std::optional<std::string>& argument) {
     auto results = make_channel<WorkerResult>([] { request_repaint(); });
     state.results_tx = results.sender;
     state.results_rx = std::make_shared<ResultReceiver>(std::move(results.receiver));
-    if (owns_instance) start_link_listener(link_sink(state.results_tx, [] { request_repaint(); }), app_folder);
+    if (owns_instance) link_listener_job(state.results_tx, std::move(start.pipe), app_folder, [] { request_repaint(); });
 
     state.local_app_data = *local;
     state.launcher_config = load_launcher_settings(*local / "QuendrisLauncher");
@@ -106,7 +92,9 @@ int run_window(const std::optional<std::string>& argument) {
     state.app_folder = app_folder;
     state.frozen = platform::get_env("KALV_FROZEN").has_value();
     state.services = window_services(state.results_tx);
-    UpdateHandle update = start_update(app_folder);
+    // Each status wakes the window, so an idle screen shows it at once.
+    UpdateHandle update =
+        start_update(app_folder, [](UpdateWork work) { update_job(std::move(work)); }, [] { request_repaint(); });
     state.update_rx = std::move(update.status);
     state.update_shared = std::move(update.cancel);
     state.update_program = std::move(update.program);

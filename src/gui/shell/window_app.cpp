@@ -66,6 +66,8 @@ static UpdateHooks update_hooks(const AppState& state) {
             return relaunch_app(program, arguments);
         };
     hooks.log = [folder = state.app_folder](const std::string& line) { write_update_log(folder, line); };
+    // The shell's loop ends after this frame and run_window returns 0.
+    hooks.quit = [] { window_control().close(); };
     return hooks;
 }
 
