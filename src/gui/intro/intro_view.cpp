@@ -47,6 +47,8 @@ ImRect rect(const Box& b) { return ImRect(b.min.x, b.min.y, b.max.x, b.max.y); }
 
 }  // namespace
 
+void intro_frame_presented() { intro_presented(current_intro(), Instant::clock::now()); }
+
 void intro_input_hook(RawInput& input) { intro_take_input(current_intro(), input, Instant::clock::now()); }
 
 bool draw_intro() {

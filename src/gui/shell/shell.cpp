@@ -243,6 +243,7 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
             glfwSetWindowShouldClose(window, GLFW_TRUE);
         }
         glfwSwapBuffers(window);
+        app.presented();
         if (control.tracking()) settle = std::max(settle, 1);
     }
 
