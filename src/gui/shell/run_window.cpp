@@ -7,6 +7,7 @@
 #include "gui/shell/shell.hpp"
 #include "gui/shell/window_app.hpp"
 #include "gui/shell/window_services.hpp"
+#include "gui/theme/branch_pictures_ahead.hpp"
 #include "gui/window_icon.hpp"
 #include "gui/window_size.hpp"
 #include "jobs/link_listener_job.hpp"
@@ -68,6 +69,8 @@ int run_window(const std::optional<std::string>& argument) {
     wait_for_previous_app();
     WindowStart start = start_single_window(argument, app_folder);
     if (start.handed_over) return 0;
+    // Rendered while the rest starts up, so the first frame need not.
+    prepare_branch_pictures();
     const bool owns_instance = start.lock.has_value();
 
     spawn_detached([app_folder] { log_link(app_folder, register_url_scheme()); });
