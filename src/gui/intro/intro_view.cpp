@@ -12,6 +12,7 @@
 #include "gui/shell/paint.hpp"
 #include "gui/shell/shell.hpp"
 #include "gui/shell/texture.hpp"
+#include "platform/free_memory.hpp"
 
 namespace kalv {
 
@@ -58,6 +59,9 @@ bool draw_intro() {
             return false;
         case IntroStep::Ended:
             drop_frame_cache();
+            // The start-up's temporary memory (the intro's pictures, the
+            // fonts' rasterising, the branch pictures) is all freed by now.
+            platform::release_free_memory();
             request_repaint_after(0);
             return false;
         case IntroStep::Hidden:

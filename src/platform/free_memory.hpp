@@ -1,0 +1,14 @@
+// Handing memory the program has freed back to the system. The C library
+// keeps freed memory for later allocations; after the start-up's large
+// temporary buffers (fonts, pictures, settings files) that can be several
+// megabytes an idle window would otherwise hold for good. Asking never
+// fails and changes nothing the program sees.
+#pragma once
+
+namespace kalv::platform {
+
+// Returns the free memory of every allocation arena that the system can
+// take back.
+void release_free_memory();
+
+}  // namespace kalv::platform
