@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "gui/theme/branch_pictures.hpp"
+#include "gui/theme/branch_pictures_ahead.hpp"
 
 namespace kalv {
 namespace {
@@ -178,6 +179,27 @@ TEST(BranchPictures, SmallerCopiesHalveDownToOnePixel) {
         return sum / static_cast<double>(g.pixels.size());
     };
     EXPECT_NEAR(mean(top[3]), mean(top[0]), 2.0);
+}
+
+TEST(BranchPictures, MadeAheadTheyAreTheSamePicturesAndCanBeTakenAgain) {
+    // Taken before being prepared: rendered on the spot.
+    const std::vector<GreyImage> stripe_now = take_branch_levels(BranchPicture::Stripe);
+    prepare_branch_pictures();
+    prepare_branch_pictures();  // once per process: this does nothing
+    for (BranchPicture which : {BranchPicture::Top, BranchPicture::Bottom, BranchPicture::Stripe}) {
+        SCOPED_TRACE(std::string(branch_picture_name(which)));
+        const std::vector<GreyImage> expected = coverage_levels(branch_picture(which));
+        for (int take = 0; take < 2; ++take) {
+            const std::vector<GreyImage> levels = take_branch_levels(which);
+            ASSERT_EQ(levels.size(), expected.size());
+            for (std::size_t l = 0; l < levels.size(); ++l) {
+                EXPECT_EQ(levels[l].width, expected[l].width);
+                EXPECT_EQ(levels[l].height, expected[l].height);
+                EXPECT_TRUE(levels[l].pixels == expected[l].pixels) << "level " << l;
+            }
+        }
+    }
+    EXPECT_TRUE(stripe_now.front().pixels == coverage_levels(branch_picture(BranchPicture::Stripe)).front().pixels);
 }
 
 }  // namespace
