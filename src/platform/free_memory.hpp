@@ -11,4 +11,10 @@ namespace kalv::platform {
 // take back.
 void release_free_memory();
 
+// From now on a block of 128 KiB or more (a picture, a response body) is
+// given back to the system as soon as it is freed, whichever thread made
+// it, instead of the library keeping such blocks once it has seen a few.
+// Called once, early, by a program that runs for long.
+void return_large_blocks_promptly();
+
 }  // namespace kalv::platform

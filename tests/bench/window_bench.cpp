@@ -8,7 +8,10 @@
 // differs from what the display showed before the program started, read
 // straight from the X server; the display's background is painted grey
 // first, so a frame that is all black (the intro's first) shows too. Idle means the process has used no processor
-// time for half a second (kalv: after its intro). Not a test; exits 1 when
+// time for half a second (kalv: after its intro). During kalv's intro it
+// also counts how often the intro's picture changes on the display in the
+// time its animation frames take, to show whether frames are skipped. Not
+// a test; exits 1 when
 // a window never shows. An argument names another kalv program to measure
 // (an earlier build, to compare).
 #include <X11/Xlib.h>
@@ -47,15 +50,39 @@ constexpr int rounds = 5;
 // opens at the display's origin), inside both windows.
 constexpr int block_x = 8, block_y = 8, block_side = 24;
 
-std::vector<unsigned long> read_block(Display* display) {
+std::vector<unsigned long> read_pixels(Display* display, int left, int top, int width, int height) {
     std::vector<unsigned long> pixels;
-    XImage* image = XGetImage(display, DefaultRootWindow(display), block_x, block_y, block_side, block_side,
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), left, top, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image) return pixels;
-    for (int y = 0; y < block_side; ++y)
-        for (int x = 0; x < block_side; ++x) pixels.push_back(XGetPixel(image, x, y));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.push_back(XGetPixel(image, x, y));
     XDestroyImage(image);
     return pixels;
+}
+
+std::vector<unsigned long> read_block(Display* display) {
+    return read_pixels(display, block_x, block_y, block_side, block_side);
+}
+
+// The intro's picture square in kalv's first window (640 x 266): side
+// 0.46 * 266 / 0.62 around the centre.
+constexpr int intro_side = 197, intro_left = 320 - intro_side / 2, intro_top = 133 - intro_side / 2;
+
+// How often the intro's picture changes on the display during the 2.15 s
+// its 103 animation frames take from its first frame: about 100 when every
+// frame is seen (a few neighbours look the same), fewer when frames are
+// skipped.
+int intro_changes(Display* display) {
+    const auto until = Clock::now() + std::chrono::milliseconds(2150);
+    std::vector<unsigned long> last = read_pixels(display, intro_left, intro_top, intro_side, intro_side);
+    int changes = 0;
+    while (Clock::now() < until) {
+        std::vector<unsigned long> now = read_pixels(display, intro_left, intro_top, intro_side, intro_side);
+        if (now != last) ++changes;
+        last = std::move(now);
+    }
+    return changes;
 }
 
 pid_t start(const std::vector<std::string>& args, const std::map<std::string, std::optional<std::string>>& changes) {
@@ -116,6 +143,7 @@ struct Run {
     double first_frame_ms = -1;
     long idle_rss_kib = -1;
     unsigned long first_pixel = 0;  // of the block, in that first frame
+    int intro_changes = -1;         // kalv only
 };
 
 void paint_background(Display* display) {
@@ -126,7 +154,7 @@ void paint_background(Display* display) {
 }
 
 Run measure(Display* display, const std::vector<std::string>& args,
-            const std::map<std::string, std::optional<std::string>>& env) {
+            const std::map<std::string, std::optional<std::string>>& env, bool intro) {
     Run run;
     const std::vector<unsigned long> before = read_block(display);
     const auto started = Clock::now();
@@ -141,6 +169,7 @@ Run measure(Display* display, const std::vector<std::string>& args,
             break;
         }
     }
+    if (intro && run.first_frame_ms >= 0) run.intro_changes = intro_changes(display);
     // Idle: no processor time used over half a second, within 20 seconds.
     const auto idle_limit = Clock::now() + std::chrono::seconds(20);
     long last = cpu_ticks(pid);
@@ -202,8 +231,8 @@ int main(int argc, char** argv) {
 
     std::vector<double> bare_ms, kalv_ms, bare_kib, kalv_kib;
     for (int round = 0; round < rounds; ++round) {
-        const Run bare = measure(display, {BARE_WINDOW_BINARY, "640", "266"}, common);
-        const Run kalv = measure(display, {kalv_program}, kalv_env);
+        const Run bare = measure(display, {BARE_WINDOW_BINARY, "640", "266"}, common, false);
+        const Run kalv = measure(display, {kalv_program}, kalv_env, true);
         if (bare.first_frame_ms < 0 || kalv.first_frame_ms < 0) {
             std::fprintf(stderr, "a window never showed (bare %.0f ms, kalv %.0f ms)\n", bare.first_frame_ms,
                          kalv.first_frame_ms);
@@ -214,9 +243,10 @@ int main(int argc, char** argv) {
         kalv_ms.push_back(kalv.first_frame_ms);
         bare_kib.push_back(static_cast<double>(bare.idle_rss_kib));
         kalv_kib.push_back(static_cast<double>(kalv.idle_rss_kib));
-        std::printf("run %d: first frame bare %.0f ms (#%06lX), kalv %.0f ms (#%06lX); idle RSS bare %ld KiB, kalv %ld KiB\n",
+        std::printf("run %d: first frame bare %.0f ms (#%06lX), kalv %.0f ms (#%06lX); idle RSS bare %ld KiB, kalv %ld "
+                    "KiB; intro picture changes seen %d\n",
                     round + 1, bare.first_frame_ms, bare.first_pixel, kalv.first_frame_ms, kalv.first_pixel,
-                    bare.idle_rss_kib, kalv.idle_rss_kib);
+                    bare.idle_rss_kib, kalv.idle_rss_kib, kalv.intro_changes);
     }
     XCloseDisplay(display);
 

@@ -1,13 +1,16 @@
 // The intro painted on the toolkit's foreground layer: the black surround,
 // and one texture that holds the current picture, refilled only when the
-// wanted picture changes and freed when the intro ends.
+// wanted picture changes (with pictures made ahead on a worker) and freed
+// when the intro ends.
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <memory>
 #include <optional>
 
 #include "gui/intro/intro.hpp"
 #include "gui/intro/intro_pictures.hpp"
+#include "gui/intro/intro_pictures_ahead.hpp"
 #include "gui/intro/intro_state.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/shell.hpp"
@@ -27,6 +30,8 @@ struct IntroFrameCache {
     int frame_index = -1;  // -1: holds nothing yet
 };
 std::optional<IntroFrameCache> frame_cache;
+// The pictures after the first, made on a worker while the intro plays.
+std::unique_ptr<IntroPicturesAhead> pictures_ahead;
 
 IntroState& current_intro() {
     if (!intro_slot) intro_slot = intro_state_new();
@@ -34,6 +39,7 @@ IntroState& current_intro() {
 }
 
 void drop_frame_cache() {
+    pictures_ahead.reset();
     if (!frame_cache) return;
     free_texture(frame_cache->texture);
     frame_cache.reset();
@@ -82,7 +88,13 @@ bool draw_intro() {
         frame_cache = IntroFrameCache{upload_texture(1, 1, clear, false)};
     }
     if (!holds(*frame_cache, frame.picture)) {
-        const RgbaImage image = intro_picture(frame.picture);
+        RgbaImage image;
+        if (pictures_ahead) {
+            image = pictures_ahead->take(frame.picture);
+        } else {
+            image = intro_picture(frame.picture);
+            pictures_ahead = std::make_unique<IntroPicturesAhead>(frame.picture);
+        }
         replace_texture(frame_cache->texture, image.width, image.height, image.pixels.data(), false);
         frame_cache->showing_frame = !frame.picture.final;
         frame_cache->frame_index = frame.picture.final ? -1 : frame.picture.index;

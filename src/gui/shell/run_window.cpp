@@ -22,6 +22,7 @@
 #include "main/state_files.hpp"
 #include "platform/env.hpp"
 #include "platform/files.hpp"
+#include "platform/free_memory.hpp"
 #include "servers/saved_list.hpp"
 #include "update/relaunch.hpp"
 #include "update/start.hpp"
@@ -69,6 +70,9 @@ int run_window(const std::optional<std::string>& argument) {
     wait_for_previous_app();
     WindowStart start = start_single_window(argument, app_folder);
     if (start.handed_over) return 0;
+    // The window lives long and its pictures are large and made on other
+    // threads: their memory goes back when they are freed.
+    platform::return_large_blocks_promptly();
     // Rendered while the rest starts up, so the first frame need not.
     prepare_branch_pictures();
     const bool owns_instance = start.lock.has_value();
