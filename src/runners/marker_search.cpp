@@ -1,13 +1,18 @@
 // The one-pass marker search; see marker_search.hpp. A step compares a
-// vector of bytes at once through the compiler's vector types: 32 at a
-// time where the processor has AVX2 (chosen when the program runs), else
-// 16 (SSE2, or NEON on ARM). The common case, a step where no anchor can
+// vector of bytes at once: 64 at a time where the processor has AVX-512
+// (its mask registers name the positions directly), 32 with AVX2, else 16
+// (SSE2, or NEON on ARM), chosen when the program runs; the narrower paths
+// are written with the compiler's vector types. The common case, a step where no anchor can
 // start, costs a few instructions for all its bytes.
 #include "runners/marker_search.hpp"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace kalv {
 
@@ -168,20 +173,64 @@ template <typename V, void (*CheckRound)(std::string_view, std::size_t, MarkersS
 [[gnu::target("avx2")]] void find_markers_avx2(std::string_view window, MarkersSeen& seen) {
     find_markers_by<Bytes32, check_round_32>(window, seen);
 }
+
+// With AVX-512 the same test leaves one bit per position in a mask
+// register, so the positions to compare come straight from the bits.
+[[gnu::target("avx512bw"), gnu::always_inline]] inline std::uint64_t marks_avx512(const unsigned char* here) {
+    const __m512i head = _mm512_loadu_si512(here), tail = _mm512_loadu_si512(here + reach);
+    const __m512i fold = _mm512_set1_epi8(0x20);
+    const __mmask64 mods =
+        _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(head, _mm512_set1_epi8('_')), tail, _mm512_set1_epi8('S'));
+    const __mmask64 ndrel =
+        _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(_mm512_or_si512(head, fold), _mm512_set1_epi8('n')),
+                                    _mm512_or_si512(tail, fold), _mm512_set1_epi8('l'));
+    return mods | ndrel;
+}
+
+[[gnu::target("avx512bw")]] void find_markers_avx512(std::string_view window, MarkersSeen& seen) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(window.data());
+    const std::size_t n = window.size();
+    std::size_t at = 0;
+    for (; at + 128 + reach <= n; at += 128) {
+        const std::uint64_t low = marks_avx512(bytes + at), high = marks_avx512(bytes + at + 64);
+        if ((low | high) == 0) continue;
+        for (std::uint64_t bits = low; bits != 0; bits &= bits - 1)
+            check_position(window, at + static_cast<std::size_t>(std::countr_zero(bits)), seen);
+        for (std::uint64_t bits = high; bits != 0; bits &= bits - 1)
+            check_position(window, at + 64 + static_cast<std::size_t>(std::countr_zero(bits)), seen);
+    }
+    for (; at + anchor_size <= n; ++at) check_position(window, at, seen);
+}
 #endif
 
 }  // namespace
 
 void find_markers(std::string_view window, MarkersSeen& seen) {
 #if defined(__x86_64__)
+    static const bool avx512 = __builtin_cpu_supports("avx512bw");
+    if (avx512) return find_markers_avx512(window, seen);
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (avx2) return find_markers_avx2(window, seen);
 #endif
-    find_markers_narrow(window, seen);
+    find_markers_by<Bytes16, check_round_16>(window, seen);
 }
 
-void find_markers_narrow(std::string_view window, MarkersSeen& seen) {
-    find_markers_by<Bytes16, check_round_16>(window, seen);
+bool find_markers_in_steps_of(std::size_t step, std::string_view window, MarkersSeen& seen) {
+    if (step == 16) {
+        find_markers_by<Bytes16, check_round_16>(window, seen);
+        return true;
+    }
+#if defined(__x86_64__)
+    if (step == 32 && __builtin_cpu_supports("avx2")) {
+        find_markers_avx2(window, seen);
+        return true;
+    }
+    if (step == 64 && __builtin_cpu_supports("avx512bw")) {
+        find_markers_avx512(window, seen);
+        return true;
+    }
+#endif
+    return false;
 }
 
 }  // namespace kalv

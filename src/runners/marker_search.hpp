@@ -1,8 +1,9 @@
 // The search for runner marker texts inside one window of bytes: every
 // marker at once, in a single pass. It looks for three short anchors that
 // between them sit inside every marker ("_MODS", "GANDREL_", "regandrel"),
-// testing sixteen starting positions per step by an anchor's first and last
-// byte, and only where both match does it compare whole markers. Reading
+// testing a vector of starting positions per step (16, 32 or 64, as the
+// processor allows) by an anchor's first and last byte, and only where both
+// match does it compare whole markers. Reading
 // the file and carrying bytes from one window to the next are the caller's
 // (classify.cpp); deciding a kind from the markers is not done here.
 #pragma once
@@ -37,8 +38,10 @@ inline constexpr std::size_t longest_marker_size = [] {
 // are all found.
 void find_markers(std::string_view window, MarkersSeen& seen);
 
-// The same in 16-byte steps whatever the processor: the path taken where
-// AVX2 is missing, callable on its own so tests cover it on any machine.
-void find_markers_narrow(std::string_view window, MarkersSeen& seen);
+// The same through one path by its step in bytes: 16 (SSE2 or NEON, always
+// there), 32 (AVX2) or 64 (AVX-512), so tests cover each path on any
+// machine that has it. false, with nothing searched, when the processor
+// lacks that path.
+bool find_markers_in_steps_of(std::size_t step, std::string_view window, MarkersSeen& seen);
 
 }  // namespace kalv

@@ -19,13 +19,17 @@ MarkersSeen plain_search(std::string_view window) {
     return seen;
 }
 
-// Both searches agree with the plain one: the one the processor picks
-// and the narrow one. Either failing fails the test.
+// The search the processor picks, and each path it has (16, 32 and 64
+// bytes a step), agree: any difference fails the test.
 MarkersSeen fast_search(std::string_view window) {
-    MarkersSeen seen{}, narrow{};
+    MarkersSeen seen{};
     find_markers(window, seen);
-    find_markers_narrow(window, narrow);
-    EXPECT_EQ(seen, narrow) << window;
+    for (std::size_t step : {std::size_t{16}, std::size_t{32}, std::size_t{64}}) {
+        MarkersSeen by_path{};
+        if (find_markers_in_steps_of(step, window, by_path)) {
+            EXPECT_EQ(seen, by_path) << step << ": " << window;
+        }
+    }
     return seen;
 }
 
@@ -47,8 +51,8 @@ std::string filler(std::size_t size) {
 }
 
 TEST(FindMarkers, EveryMarkerAtEveryPosition) {
-    // 16 and 32 byte steps, rounds of 64 and 128, and a few bytes more so
-    // a marker can sit in the tail after the last whole round.
+    // 16, 32 and 64 byte steps, rounds of 64 and 128, and a few bytes more
+    // so a marker can sit in the tail after the last whole round.
     for (std::size_t size : {std::size_t{16}, std::size_t{20}, std::size_t{63}, std::size_t{68}, std::size_t{69},
                              std::size_t{131}, std::size_t{132}, std::size_t{133}, std::size_t{300}}) {
         for (std::size_t m = 0; m < marker_count; ++m) {
@@ -91,6 +95,13 @@ TEST(FindMarkers, NearMissesAreNotMarkers) {
             EXPECT_EQ(names(fast_search(window)), names(plain_search(window)));
         }
     }
+}
+
+TEST(FindMarkers, TheSixteenByteStepIsAlwaysThere) {
+    MarkersSeen seen{};
+    EXPECT_TRUE(find_markers_in_steps_of(16, "..SULBEK_NO_MODS..", seen));
+    EXPECT_EQ(names(seen), "SULBEK_NO_MODS ");
+    EXPECT_FALSE(find_markers_in_steps_of(8, "..SULBEK_NO_MODS..", seen));
 }
 
 TEST(FindMarkers, FoundMarkersStayFound) {
