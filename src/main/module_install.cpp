@@ -10,7 +10,7 @@
 #include <optional>
 #include <system_error>
 
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "main/say.hpp"
 #include "platform/file_errors.hpp"
 #include "platform/files.hpp"
