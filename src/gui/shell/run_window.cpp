@@ -7,6 +7,7 @@
 #include "gui/shell/shell.hpp"
 #include "gui/shell/window_app.hpp"
 #include "gui/shell/window_services.hpp"
+#include "gui/theme/branch_pictures_ahead.hpp"
 #include "gui/window_icon.hpp"
 #include "gui/window_size.hpp"
 #include "jobs/link_listener_job.hpp"
@@ -20,6 +21,7 @@
 #include "main/state_files.hpp"
 #include "platform/env.hpp"
 #include "platform/files.hpp"
+#include "platform/free_memory.hpp"
 #include "servers/saved_list.hpp"
 #include "update/relaunch.hpp"
 #include "update/start.hpp"
@@ -55,6 +57,11 @@ int run_window(const std::optional<std::string>& argument) {
     wait_for_previous_app();
     WindowStart start = start_single_window(argument, app_folder);
     if (start.handed_over) return 0;
+    // The window lives long and its pictures are large and made on other
+    // threads: their memory goes back when they are freed.
+    platform::return_large_blocks_promptly();
+    // Rendered while the rest starts up, so the first frame need not.
+    prepare_branch_pictures();
     const bool owns_instance = start.lock.has_value();
 
     url_scheme_job(app_folder);

@@ -286,6 +286,7 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
             glfwSetWindowShouldClose(window, GLFW_TRUE);
         }
         glfwSwapBuffers(window);
+        app.presented();
         // Input (or a worker's answer, which wakes the window) shows fully
         // only after the toolkit has followed it for a frame or two; a key
         // change still waiting is shown on the next.

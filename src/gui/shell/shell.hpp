@@ -42,6 +42,8 @@ public:
     // Before every frame, before the toolkit sees the frame's input: may
     // drop events or append some.
     virtual void raw_input_hook(RawInput&) {}
+    // After every frame, once it was handed to the screen.
+    virtual void presented() {}
 };
 
 // Runs the window until it closes. Fails when the window or its context

@@ -119,6 +119,8 @@ void WindowApp::raw_input_hook(RawInput& input) {
     start_input_hook(state_, input);
 }
 
+void WindowApp::presented() { intro_frame_presented(); }
+
 void WindowApp::draw_start_frame(const ImRect& window) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     // The start screen's branches grow with the window, unlike the list's.

@@ -169,6 +169,30 @@ std::string_view branch_picture_name(BranchPicture which) {
     return "kalv-ramas-franja";
 }
 
+std::vector<GreyImage> coverage_levels(GreyImage picture) {
+    std::vector<GreyImage> levels;
+    levels.push_back(std::move(picture));
+    while (levels.back().width > 1 || levels.back().height > 1) {
+        const GreyImage& big = levels.back();
+        GreyImage small{std::max(1, big.width / 2), std::max(1, big.height / 2), {}};
+        small.pixels.resize(static_cast<std::size_t>(small.width) * static_cast<std::size_t>(small.height));
+        auto at = [&big](int x, int y) {
+            return static_cast<unsigned>(big.pixels[static_cast<std::size_t>(std::min(y, big.height - 1)) *
+                                                        static_cast<std::size_t>(big.width) +
+                                                    static_cast<std::size_t>(std::min(x, big.width - 1))]);
+        };
+        for (int y = 0; y < small.height; ++y) {
+            std::uint8_t* row = small.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(small.width);
+            for (int x = 0; x < small.width; ++x) {
+                const unsigned sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                row[x] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+        levels.push_back(std::move(small));
+    }
+    return levels;
+}
+
 GreyImage branch_picture(BranchPicture which) {
     switch (which) {
         case BranchPicture::Stripe:
