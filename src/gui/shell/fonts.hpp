@@ -45,6 +45,9 @@ public:
     // Between frames, before the toolkit's new frame: when the glyph texture
     // filled up, starts it afresh (the frame's texts draw their glyphs again).
     void begin_frame();
+    // The glyph texture filled up this frame: the next frame starts it afresh
+    // and draws the glyphs that did not fit.
+    bool refill_pending() const { return full_; }
 
     // After the frame is laid out, before it is rendered: creates the glyph
     // texture on first use and uploads the glyphs drawn since the last call.

@@ -56,13 +56,13 @@ constexpr int unsettled_frames_max = 8;
 
 // Whether the toolkit changed during the frame in a way the next frame
 // shows: what the pointer is over, the control being pressed, a keyboard
-// focus move still being resolved, a font size not yet baked, or a window
+// focus move still being resolved, glyphs that did not fit the texture, or a window
 // that appeared (the toolkit measures a new window, a hover text among
 // them, on a hidden frame and shows it on the next).
 bool toolkit_unsettled() {
     const ImGuiContext& g = *GImGui;
     if (g.HoveredId != g.HoveredIdPreviousFrame || g.ActiveId != g.ActiveIdPreviousFrame || g.NavMoveSubmitted ||
-        g.NavInitRequest || fonts().rebuild_needed())
+        g.NavInitRequest || fonts().refill_pending())
         return true;
     for (const ImGuiWindow* w : g.Windows)
         if (w->Active && (w->Appearing || w->HiddenFramesCannotSkipItems > 0 || w->HiddenFramesCanSkipItems > 0))
