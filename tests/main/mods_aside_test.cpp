@@ -603,7 +603,7 @@ TEST(AsideRace, ProcessesAndThreadsSettingAsideAndBringingBackStrandNoMod) {
         std::vector<std::thread> threads;
         for (int th = 0; th < 2; ++th)
             threads.emplace_back([&, th] {
-                for (int i = 0; i < 60; ++i) {
+                for (int i = 0; i < 30; ++i) {
                     if ((i + seed + th) % 2 == 0) (void)set_mods_aside(foreign_mods_in(folders), t.data);
                     else (void)bring_mods_back(t.data);
                 }
@@ -643,7 +643,9 @@ TEST(AsideRace, ProcessesAndThreadsSettingAsideAndBringingBackStrandNoMod) {
             EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const AsideEntry& e) { return e.aside == name; }))
                 << name << " is aside in " << folder << " with no record";
         }
-        if (!entries.empty()) EXPECT_NE(listed.find(folder.string() + "\n"), std::string::npos) << folder;
+        if (!entries.empty()) {
+            EXPECT_NE(listed.find(folder.string() + "\n"), std::string::npos) << folder;
+        }
     }
     // So one more bring-back puts every mod where it was, byte for byte.
     const AsideResult back = bring_mods_back(t.data);

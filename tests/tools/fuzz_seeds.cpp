@@ -17,6 +17,8 @@
 #include "main/state_files.hpp"
 #include "net/identity.hpp"
 #include "net/kalv_list/codes.hpp"
+#include "net/quic/frames.hpp"
+#include "platform/posix/desktop_entry.hpp"
 #include "support/pe_builder.hpp"
 
 namespace fs = std::filesystem;
@@ -110,6 +112,25 @@ void identity_seeds(Seeds& s) {
     if (auto id = make_identity()) s.add("net_parsers_fuzz", std::string(id->document()));
 }
 
+void other_seeds(Seeds& s) {
+    s.add("manifest_fuzz", R"({"format":"kalv-app/1","channel":"stable","version":"0.3.0","asset":"kalv.exe",)"
+                           R"("sha256":")" + std::string(64, 'a') +
+                               R"(","size":1000,"published":1700000000,"expires":1800000000})");
+    s.add("manifest_fuzz", "0.3.1\n");
+    quic::Bytes frames;
+    quic::put_ack(frames, {{0, 3}}, 25);
+    const std::string hello = "hello";
+    const quic::ByteView data(reinterpret_cast<const std::uint8_t*>(hello.data()), hello.size());
+    quic::put_crypto(frames, 0, data);
+    quic::put_stream(frames, 0, 0, data, true);
+    quic::put_max_data(frames, 1 << 20);
+    s.add("quic_packet_fuzz", std::string(frames.begin(), frames.end()));
+    const std::string exec = platform::posix::exec_quote("/opt/Kalv app/kalv") + " %u";
+    s.add("desktop_entry_fuzz", "[Desktop Entry]\nType=Application\nName=Kalv\nExec=" + exec +
+                                    "\nMimeType=x-scheme-handler/kalv;\n\n[Default Applications]\n"
+                                    "x-scheme-handler/kalv=kalv.desktop\n" + std::string(1, '\0') + "/opt/Kalv app/kalv");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,5 +146,6 @@ int main(int argc, char** argv) {
     text_seeds(seeds);
     settings_seeds(seeds);
     identity_seeds(seeds);
+    other_seeds(seeds);
     return 0;
 }
