@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "net/kalv_list/codes.hpp"
+#include "util/text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kalv;
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto derived = code_for_certificate(fingerprint, salt)) {
         auto parsed = parse_long_code(*derived);
         if (!parsed || *parsed != *derived) std::abort();
-        if (!is_hex32(salt)) std::abort();
+        // Blanks around either part are forgiven.
+        if (!is_hex32(text::trim(salt))) std::abort();
     }
     return 0;
 }

@@ -18,6 +18,8 @@
 #include "net/identity.hpp"
 #include "net/kalv_list/codes.hpp"
 #include "net/quic/frames.hpp"
+#include "net/status/status_lines.hpp"
+#include "net/status/status_lines.hpp"
 #include "platform/posix/desktop_entry.hpp"
 #include "support/pe_builder.hpp"
 
@@ -117,6 +119,11 @@ void other_seeds(Seeds& s) {
                            R"("sha256":")" + std::string(64, 'a') +
                                R"(","size":1000,"published":1700000000,"expires":1800000000})");
     s.add("manifest_fuzz", "0.3.1\n");
+    // A status answer and a discovery reply as servers send them.
+    const std::string listing = R"({"key":"k","join":"ignored","seen":1,"name":"Casa","port":30111,"max_players":8,)"
+                                R"("fingerprint":")" + fingerprint + R"(","version":3,"players":["Ana"],"tags":["rol"]})";
+    s.add("listed_fuzz", std::string(status_tag) + listing);
+    s.add("listed_fuzz", std::string(status_tag) + listing + "\n" + std::string(status_tag) + listing + "\n");
     quic::Bytes frames;
     quic::put_ack(frames, {{0, 3}}, 25);
     const std::string hello = "hello";
