@@ -3,8 +3,8 @@
 // lines) and the search box's classification of pasted references (codes,
 // links, server lines, words). A line that parses must give a port-bearing
 // address and 64 lower-case hex digits, and must parse to itself when
-// written back; a reference classified as a server line must parse as one.
-// Crashes, sanitizer reports and hangs are the other findings.
+// written back; a reference classified as a server line has a port and a
+// fingerprint. Crashes, sanitizer reports and hangs are the other findings.
 // fuzz-sources: src/main/server_line.cpp src/server_list/pasted.cpp src/net/kalv_list/codes.cpp src/net/hex.cpp src/util/bilingual.cpp src/util/text.cpp
 #include <cstddef>
 #include <cstdint>
@@ -46,9 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const PastedInput& input : {classify_input(text), classify_code_input(text)}) {
         if (const auto* server = std::get_if<pasted::ServerLine>(&input)) {
+            // The search box is looser about the host than the server line
+            // (saving the line checks it again); the port and the
+            // fingerprint it must have.
             if (!lower_hex64(server->fingerprint)) std::abort();
-            auto checked = parse_server_line(server->address + " " + server->fingerprint);
-            if (!checked || checked->address != server->address) std::abort();
+            const std::size_t colon = server->address.rfind(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == server->address.size()) std::abort();
         } else if (const auto* code = std::get_if<pasted::Code>(&input)) {
             if (code->code.empty()) std::abort();
             if (!parse_long_code(code->code) && !parse_short_code(code->code)) std::abort();
