@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "main/say.hpp"
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "platform/files.hpp"
 #include "support/temp_dir.hpp"
 

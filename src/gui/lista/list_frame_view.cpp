@@ -25,6 +25,7 @@
 #include "main/state_files.hpp"
 #include "main/running.hpp"
 #include "main/switches.hpp"
+#include "server_list/list_fixture.hpp"
 
 namespace kalv {
 
