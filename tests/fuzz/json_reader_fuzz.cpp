@@ -6,7 +6,7 @@
 // must encode and decode to itself; the merged server list always has the
 // new server first and at most 40 entries. Crashes, sanitizer reports and
 // hangs are the other findings.
-// fuzz-sources: src/util/json.cpp src/util/text.cpp src/main/profile.cpp src/main/json_file.cpp src/main/state_files.cpp src/main/player_name.cpp src/main/server_line.cpp src/util/bilingual.cpp src/platform/posix/files.cpp src/servers/saved.cpp src/main/say.cpp
+// fuzz-sources: src/util/json.cpp src/util/text.cpp src/main/profile.cpp src/platform/json_file.cpp src/main/state_files.cpp src/main/player_name.cpp src/servers/server_line.cpp src/util/bilingual.cpp src/platform/posix/files.cpp src/servers/saved.cpp src/main/say.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,12 +15,6 @@
 #include "main/profile.hpp"
 #include "main/state_files.hpp"
 #include "util/json.hpp"
-
-// The texts' language is a once-per-process switch read from the
-// environment; the messages' language does not matter here.
-namespace kalv {
-bool spanish_texts() { return false; }
-}  // namespace kalv
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kalv;

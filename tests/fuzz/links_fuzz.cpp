@@ -4,7 +4,7 @@
 // that survives the hand-over: its "open" message reads back as that code;
 // a pipe message that is read back hands over the same message again.
 // Crashes, sanitizer reports and hangs are the other findings.
-// fuzz-sources: src/link/link_text.cpp src/server_list/pasted.cpp src/net/kalv_list/codes.cpp src/net/hex.cpp src/util/text.cpp
+// fuzz-sources: src/link/link_text.cpp src/server_list/pasted.cpp src/net/kalv_list/codes.cpp src/util/hex.cpp src/util/text.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

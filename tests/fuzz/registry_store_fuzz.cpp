@@ -4,7 +4,7 @@
 // it exactly as it was) or keeps every other key and reads back the value
 // it wrote. The input is split at its first NUL into the store's text and
 // a value. Crashes, sanitizer reports and hangs are the other findings.
-// fuzz-sources: src/platform/posix/registry.cpp src/platform/posix/env.cpp src/platform/posix/files.cpp src/main/json_file.cpp src/util/json.cpp src/util/text.cpp
+// fuzz-sources: src/platform/posix/registry.cpp src/platform/posix/env.cpp src/platform/posix/files.cpp src/platform/json_file.cpp src/util/json.cpp src/util/text.cpp
 #include <stdlib.h>
 #include <unistd.h>
 

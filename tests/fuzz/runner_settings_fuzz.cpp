@@ -10,7 +10,7 @@
 // hold no NUL, every runner found has a program path, a text file's
 // readings are UTF-8. Crashes, sanitizer reports and hangs are the other
 // findings.
-// fuzz-sources: src/main/quendris.cpp src/details/finders.cpp src/details/details.cpp src/details/mirncity.cpp src/details/pelta.cpp src/platform/pe_version.cpp src/platform/posix/pe_version_file.cpp src/details/text_files.cpp src/platform/codepage.cpp src/platform/posix/registry.cpp src/platform/posix/env.cpp src/runners/candidates.cpp src/runners/kinds.cpp src/main/json_file.cpp src/platform/posix/files.cpp src/util/json.cpp src/util/text.cpp
+// fuzz-sources: src/main/quendris.cpp src/details/finders.cpp src/details/details.cpp src/details/mirncity.cpp src/details/pelta.cpp src/platform/pe_version.cpp src/platform/posix/pe_version_file.cpp src/details/text_files.cpp src/platform/codepage.cpp src/platform/posix/registry.cpp src/platform/posix/env.cpp src/runners/candidates.cpp src/runners/kinds.cpp src/platform/json_file.cpp src/platform/posix/files.cpp src/util/json.cpp src/util/text.cpp
 #include <unistd.h>
 
 #include <cstddef>

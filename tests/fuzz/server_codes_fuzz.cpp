@@ -5,7 +5,7 @@
 // a short code that parses is lower case and parses to itself; a derived
 // code is a long code. Crashes, sanitizer reports and hangs are the other
 // findings.
-// fuzz-sources: src/net/kalv_list/codes.cpp src/net/hex.cpp src/util/text.cpp
+// fuzz-sources: src/net/kalv_list/codes.cpp src/util/hex.cpp src/util/text.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -5,14 +5,14 @@
 // address and 64 lower-case hex digits, and must parse to itself when
 // written back; a reference classified as a server line has a port and a
 // fingerprint. Crashes, sanitizer reports and hangs are the other findings.
-// fuzz-sources: src/main/server_line.cpp src/server_list/pasted.cpp src/net/kalv_list/codes.cpp src/net/hex.cpp src/util/bilingual.cpp src/util/text.cpp
+// fuzz-sources: src/servers/server_line.cpp src/server_list/pasted.cpp src/net/kalv_list/codes.cpp src/util/hex.cpp src/util/bilingual.cpp src/util/text.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 #include <variant>
 
-#include "main/server_line.hpp"
+#include "servers/server_line.hpp"
 #include "net/kalv_list/codes.hpp"
 #include "server_list/pasted.hpp"
 
@@ -26,12 +26,6 @@ bool lower_hex64(std::string_view text) {
 }
 
 }  // namespace
-
-// The texts' language is a once-per-process switch read from the
-// environment; the messages' language does not matter here.
-namespace kalv {
-bool spanish_texts() { return false; }
-}  // namespace kalv
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kalv;
