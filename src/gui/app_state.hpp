@@ -204,6 +204,7 @@ struct AppState {
     std::optional<std::string> pending_link;  // link to open when the list is ready
     bool owns_instance = false;               // this window holds the single-instance lock
     std::filesystem::path local_app_data;     // LOCALAPPDATA; data files are found from it
+    std::optional<std::filesystem::path> data_base;  // the base the data folder was last derived from
     std::filesystem::path app_json_path;      // LOCALAPPDATA/Kalv/app.json
     std::filesystem::path app_folder;         // LOCALAPPDATA/Kalv: the logs
     std::optional<std::filesystem::path> program_folder;  // folder of the running program

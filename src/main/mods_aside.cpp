@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <unordered_set>
 
 #include "details/details.hpp"
 #include "platform/json_file.hpp"
 #include "main/say.hpp"
 #include "platform/file_errors.hpp"
+#include "platform/file_lock.hpp"
 #include "platform/files.hpp"
 #include "util/bilingual.hpp"
 #include "util/result.hpp"
@@ -130,6 +132,9 @@ void clean_up(const AsideFileOps& ops, const fs::path& aside_folder) {
     std::error_code ignored;
     fs::remove(aside_folder / aside_record_name, ignored);
     fs::remove(aside_folder / aside_note_name, ignored);
+    // Temporary files that a killed write of the record left are the
+    // launcher's own, not the player's: they do not keep the folder.
+    platform::remove_stale_temporaries(aside_folder);
     fs::remove(aside_folder, ignored);  // only when empty
 }
 
@@ -177,6 +182,30 @@ std::string join(const std::vector<std::string>& names, std::string_view separat
     }
     return out;
 }
+
+// Held while a set-aside or a bring-back changes the set-aside folders, their
+// records and the folder list of one data folder: the threads of this
+// process queue on the mutex, other processes on the lock file (an flock is
+// per open file, so the mutex also keeps two threads from sharing it).
+class AsideLock {
+public:
+    static Result<AsideLock> take(const fs::path& data_folder) {
+        std::unique_lock hold(changing());
+        auto lock = platform::FileLock::acquire(data_folder / aside_lock_name);
+        if (!lock) return fail(path_text(data_folder / aside_lock_name) + ": " + platform::describe(lock.error()));
+        return AsideLock(std::move(hold), std::move(*lock));
+    }
+
+private:
+    AsideLock(std::unique_lock<std::mutex> hold, platform::FileLock lock)
+        : hold_(std::move(hold)), lock_(std::move(lock)) {}
+    static std::mutex& changing() {
+        static std::mutex m;
+        return m;
+    }
+    std::unique_lock<std::mutex> hold_;
+    platform::FileLock lock_;
+};
 
 }  // namespace
 
@@ -267,8 +296,46 @@ std::vector<fs::path> foreign_mods_in(const std::vector<fs::path>& folders) {
     return found;
 }
 
+namespace {
+
+// Whether the file's name and folder read back the same from the records:
+// a name or folder the launcher's files cannot hold faithfully would leave
+// the file aside with no way back to where it was.
+std::optional<std::string> unrecordable_reason(const fs::path& file) {
+    const std::string own = path_text(file.filename());
+    if (!is_recordable_name(own) || path_from_text(own) != file.filename())
+        return pick_text("su nombre no se puede anotar", "its name cannot be recorded");
+    if (!is_listable_folder(file.parent_path()))
+        return pick_text("la ruta de su carpeta no se puede anotar", "the path of its folder cannot be recorded");
+    return std::nullopt;
+}
+
+}  // namespace
+
 AsideResult set_mods_aside(const std::vector<fs::path>& files, const fs::path& data_folder, const AsideFileOps& ops) {
     AsideResult result;
+    const bool any_to_move = std::any_of(files.begin(), files.end(), [](const fs::path& file) {
+        return !file.parent_path().empty() && !file.filename().empty() && !unrecordable_reason(file);
+    });
+    if (!any_to_move) {
+        for (const fs::path& file : files)
+            if (!file.parent_path().empty() && !file.filename().empty())
+                result.failed.emplace_back(path_text(file.filename()), *unrecordable_reason(file));
+        return result;
+    }
+    // Everything below reads the folder list and the records again under
+    // the lock, so a bring-back in another process cannot rewrite a record
+    // over an entry added here, nor the other way round.
+    std::error_code made;
+    fs::create_directories(data_folder, made);
+    auto lock = made ? Result<AsideLock>(fail(path_text(data_folder) + ": " + platform::describe(made)))
+                     : AsideLock::take(data_folder);
+    if (!lock) {
+        for (const fs::path& file : files)
+            if (!file.parent_path().empty() && !file.filename().empty())
+                result.failed.emplace_back(path_text(file.filename()), lock.error());
+        return result;
+    }
     for (const fs::path& file : files) {
         const fs::path mods_folder = file.parent_path();
         const fs::path file_name = file.filename();
@@ -280,14 +347,8 @@ AsideResult set_mods_aside(const std::vector<fs::path>& files, const fs::path& d
             clean_up(ops, aside_folder);
         };
 
-        // A name or folder the launcher's files cannot hold faithfully would
-        // leave the file aside with no way back to where it was.
-        if (!is_recordable_name(own) || path_from_text(own) != file_name) {
-            report(pick_text("su nombre no se puede anotar", "its name cannot be recorded"));
-            continue;
-        }
-        if (!is_listable_folder(mods_folder)) {
-            report(pick_text("la ruta de su carpeta no se puede anotar", "the path of its folder cannot be recorded"));
+        if (auto reason = unrecordable_reason(file)) {
+            report(std::move(*reason));
             continue;
         }
 
@@ -360,6 +421,13 @@ AsideResult set_mods_aside(const std::vector<fs::path>& files, const fs::path& d
 
 AsideResult bring_mods_back(const fs::path& data_folder, const AsideFileOps& ops) {
     AsideResult result;
+    // Without a data folder there is no folder list, so nothing is aside.
+    if (!platform::is_folder(data_folder)) return result;
+    auto lock = AsideLock::take(data_folder);
+    if (!lock) {
+        result.failed.emplace_back(path_text(data_folder / aside_folder_list_name), lock.error());
+        return result;
+    }
     auto folders = read_folder_list(ops, data_folder);
     if (!folders) {
         result.failed.emplace_back(path_text(data_folder / aside_folder_list_name), folders.error());

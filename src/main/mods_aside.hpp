@@ -12,7 +12,9 @@
 // nor forgotten). Failures are per file, reported as (name, reason), and
 // never stop the rest. Deciding when to set mods aside and which folders to
 // look at is the game launch's; deciding when to bring them back is the
-// window's. No lock is taken.
+// window's. Every change is serialised per data folder, across threads and
+// processes, by a lock file in the data folder; the records and the folder
+// list are read again under it.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,8 @@ inline constexpr std::string_view aside_folder_name = "kalv-apartados";
 inline constexpr std::string_view aside_record_name = "registro.txt";
 inline constexpr std::string_view aside_note_name = "LEEME.txt";
 inline constexpr std::string_view aside_folder_list_name = "mods-apartados.txt";
+// The lock file in the data folder that serialises set-asides and bring-backs.
+inline constexpr std::string_view aside_lock_name = ".kalv-aside.lock";
 
 // The note left in every set-aside folder (CR LF line ends, Spanish first).
 inline constexpr std::string_view aside_note_text =

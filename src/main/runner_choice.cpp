@@ -208,12 +208,7 @@ Result<RunnerSetup> detect_runners(Profile profile, const LauncherSettings& sett
     setup.game_program = *game;
 
     auto qeo = qeo_folder(*program);
-    if (auto own = if_absolute(profile.local_app_data))
-        setup.local_data = *own;
-    else if (qeo)
-        setup.local_data = *qeo / "Local";
-    else
-        setup.local_data = local_app_data;
+    setup.local_data = runner_local_data(profile, *program, local_app_data);
     const fs::path runner_base = setup.local_data / "mirn";
 
     std::optional<fs::path> mods_override =
@@ -310,6 +305,14 @@ void describe_setup(const RunnerSetup& setup) {
     for (const auto& older : setup.older_copies)
         say("Older copy, not loaded by this runner (an earlier folder wins): " + path_text(older));
     if (auto notice = runner_notice(setup.kind)) say(pick_text(*notice));
+}
+
+fs::path runner_local_data(const Profile& profile, const std::optional<fs::path>& runner_program,
+                           const fs::path& local_app_data) {
+    if (auto own = if_absolute(profile.local_app_data)) return *own;
+    if (runner_program)
+        if (auto qeo = qeo_folder(*runner_program)) return *qeo / "Local";
+    return local_app_data;
 }
 
 }  // namespace kalv

@@ -68,4 +68,15 @@ std::optional<std::filesystem::path> env_absolute_path(const char* name, const E
 // The folder two levels above the program when it holds "README-QEO.txt".
 std::optional<std::filesystem::path> qeo_folder(const std::filesystem::path& runner_program);
 
+// The local application data folder a runner's game uses, and so the base
+// of the launcher's data folder (mods_data_folder): the profile's
+// `local_app_data` when absolute, else "Local" in the runner's Qeo folder,
+// else the user's LOCALAPPDATA. detect_runners sets `local_data` by this
+// rule; whatever has no RunnerSetup at hand (the window before its runner
+// is known) follows the same one, so that every reader and writer of the
+// data folder meets in the same place.
+std::filesystem::path runner_local_data(const Profile& profile,
+                                        const std::optional<std::filesystem::path>& runner_program,
+                                        const std::filesystem::path& local_app_data);
+
 }  // namespace kalv

@@ -38,10 +38,23 @@ IoResult<bool> file_holds(const std::filesystem::path& path, std::string_view by
 // Writes the bytes to a temporary ".tmpXXXXXX" file in the destination's own
 // folder, flushes them to the disk, then renames it over the destination, so
 // a reader sees either the old or the new content. The temporary file never
-// outlives a failure. A path without a parent folder fails with
-// "missing destination folder". The folder is not created here.
+// outlives a failure; one left by a writer that was killed midway is removed
+// by the next write into the same folder (remove_stale_temporaries). A path
+// without a parent folder fails with "missing destination folder". The
+// folder is not created here.
 std::expected<void, std::string> write_file_replacing(const std::filesystem::path& path,
                                                       std::string_view bytes);
+
+// Whether a file name has the form of write_file_replacing's temporary
+// files: ".tmp" and exactly 6 ASCII letters or digits.
+bool is_temporary_name(std::string_view name);
+
+// Removes the temporary files of write_file_replacing in the folder that no
+// writer holds any more (their writer was killed before it could rename or
+// remove them). A writer holds its temporary file locked from creation to
+// rename, so one still being written is never touched; neither is anything
+// that is not a regular file of that name form. Errors are ignored.
+void remove_stale_temporaries(const std::filesystem::path& folder);
 
 // Moves from -> to, failing (EEXIST) when something already exists at `to`.
 IoResult<void> rename_noreplace(const std::filesystem::path& from, const std::filesystem::path& to);

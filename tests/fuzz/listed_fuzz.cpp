@@ -4,7 +4,7 @@
 // datagram, plus the address texts that discovery and the
 // local rows read back. The results are checked for the promises the
 // callers rely on; crashes, sanitizer reports and hangs are the findings.
-// fuzz-sources: src/net/status/listed.cpp src/net/status/status_lines.cpp src/net/nearby/reply.cpp src/net/nearby/local_address.cpp src/net/ip_address.cpp src/util/json.cpp src/util/text.cpp
+// fuzz-sources: src/net/status/listed.cpp src/net/status/status_lines.cpp src/net/nearby/reply.cpp src/net/nearby/local_address.cpp src/util/ip_address.cpp src/util/json.cpp src/util/text.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // self-consistency only: a document that reads must write back to the same
 // seed and key, and a parsed address keeps its port; crashes and sanitizer
 // reports are the findings.
-// fuzz-sources: src/net/identity_document.cpp src/net/ip_address.cpp
+// fuzz-sources: src/net/identity_document.cpp src/util/ip_address.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -18,6 +18,7 @@ namespace kalv {
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 // Records every worker start.
 struct Started {
@@ -222,6 +223,97 @@ TEST(DataFolders, TheProfilesFolderWinsOverLocalAppData) {
     EXPECT_EQ(current_data_folder(s), home / "local" / "mirn" / "mods-data" / "kalv");
     s.profile.local_app_data = home / "other";
     EXPECT_EQ(current_data_folder(s), home / "other" / "mirn" / "mods-data" / "kalv");
+}
+
+// The window finds the data folder by the rule the launch uses, whatever
+// it knows of the runner so far.
+TEST(DataFolders, TheRunnersLocalDataAsTheLaunchWouldUseIt) {
+    test::TempDir home;
+    const fs::path qeo_runner = home / "Qeo" / "mirn" / "mirn.exe";
+    const fs::path plain_runner = home / "MIRN" / "bin" / "mirn.exe";
+    test::write_file(home / "Qeo" / "README-QEO.txt", "Qeo");
+    RunnerSetup known;
+    known.local_data = home / "setup-local";
+    struct Case {
+        const char* what;
+        std::optional<fs::path> stored;         // the Profile's runner
+        std::optional<fs::path> selected;       // the runner row selected
+        std::optional<Result<RunnerSetup>> launch;
+        std::optional<fs::path> own_local;      // the Profile's local_app_data
+        fs::path base;
+    };
+    const Case cases[] = {
+        {"nothing known", std::nullopt, std::nullopt, std::nullopt, std::nullopt, home / "local"},
+        {"a stored plain runner", plain_runner, std::nullopt, std::nullopt, std::nullopt, home / "local"},
+        {"a stored Qeo runner", qeo_runner, std::nullopt, std::nullopt, std::nullopt, home / "Qeo" / "Local"},
+        {"a selected Qeo runner over a stored plain one", plain_runner, qeo_runner, std::nullopt, std::nullopt,
+         home / "Qeo" / "Local"},
+        {"local_app_data over a Qeo runner", qeo_runner, std::nullopt, std::nullopt, home / "own", home / "own"},
+        {"the launch settings decide once known", qeo_runner, qeo_runner, known, std::nullopt, home / "setup-local"},
+        {"launch settings that failed do not", std::nullopt, qeo_runner, fail(std::string("no game")), std::nullopt,
+         home / "Qeo" / "Local"},
+    };
+    for (const Case& c : cases) {
+        AppState s;
+        s.local_app_data = home / "local";
+        s.profile.mirn = c.stored;
+        s.profile.local_app_data = c.own_local;
+        if (c.selected) {
+            RunnerRow row;
+            row.record.program = *c.selected;
+            s.runners.push_back(row);
+            s.selected_runner = 0;
+        }
+        s.runner_launch = c.launch;
+        EXPECT_EQ(data_folder_base(s), c.base) << c.what;
+        EXPECT_EQ(current_data_folder(s), c.base / "mirn" / "mods-data" / "kalv") << c.what;
+    }
+}
+
+TEST(FollowDataFolder, AnotherRunnersFolderBringsItsNameAndLooksForModsAgain) {
+    test::TempDir home;
+    std::vector<fs::path> asked;
+    auto read_name = [&](const fs::path& folder) -> std::optional<std::string> {
+        asked.push_back(folder);
+        if (folder == home / "qeo-local" / "mirn" / "mods-data" / "kalv") return std::string("Ana");
+        return std::nullopt;
+    };
+    AppState s;
+    s.local_app_data = home / "local";
+    s.player_name = s.name_input = "Old";
+    // The first frame only notes where the data folder is (the start read
+    // the name there already).
+    EXPECT_FALSE(follow_data_folder(s, read_name));
+    EXPECT_EQ(s.data_base, home / "local");
+    s.mods_startup_done = true;
+    EXPECT_FALSE(follow_data_folder(s, read_name));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(s.mods_startup_done);
+
+    // The runner's settings arrive: its folder is elsewhere.
+    RunnerSetup qeo;
+    qeo.local_data = home / "qeo-local";
+    s.runner_launch = qeo;
+    EXPECT_TRUE(follow_data_folder(s, read_name));
+    EXPECT_EQ(s.data_base, home / "qeo-local");
+    EXPECT_EQ(asked, std::vector<fs::path>{home / "qeo-local" / "mirn" / "mods-data" / "kalv"});
+    EXPECT_EQ(s.player_name, "Ana");
+    EXPECT_EQ(s.name_input, "Ana");
+    EXPECT_FALSE(s.mods_startup_done);
+
+    // Back to a folder with no name stored: the name stays; while the name
+    // entry is open its field is the player's.
+    s.runner_launch.reset();
+    s.mods_startup_done = true;
+    s.name_input = "typing";
+    s.overlay_page = overlay_name_entry;
+    EXPECT_TRUE(follow_data_folder(s, read_name));
+    EXPECT_EQ(s.player_name, "Ana");
+    EXPECT_EQ(s.name_input, "typing");
+    EXPECT_FALSE(s.mods_startup_done);
+    s.runner_launch = qeo;
+    EXPECT_TRUE(follow_data_folder(s, read_name));
+    EXPECT_EQ(s.name_input, "typing");
 }
 
 

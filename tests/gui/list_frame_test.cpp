@@ -159,6 +159,35 @@ TEST(TimedWork, SetAsideModsComeBackOnceWhenNoRunnerRuns) {
     }
 }
 
+// A runner found after the first frame keeps its data elsewhere: the
+// start-up check looks there too, once, and the name stored there shows.
+TEST(TimedWork, SetAsideModsAreLookedForAgainWhereTheRunnersDataIs) {
+    Started started;
+    AppState s = state_with(started);
+    s.mods_startup_done = false;
+    s.local_app_data = "/home/local";
+    std::vector<std::filesystem::path> looked;
+    int brought = 0;
+    FrameServices services;
+    services.has_set_aside_mods = [&](const std::filesystem::path& folder) {
+        looked.push_back(folder);
+        return true;
+    };
+    services.any_runner_running = [](std::span<const char* const>) { return Result<bool>(false); };
+    services.bring_mods_back = [&](AppState&) { ++brought; };
+    services.read_player_name = [](const std::filesystem::path&) { return std::optional<std::string>("Ana"); };
+    list_timed_work(s, t0, false, services);
+    RunnerSetup qeo;
+    qeo.local_data = "/games/Qeo/Local";
+    s.runner_launch = qeo;
+    list_timed_work(s, t0 + 1s, false, services);
+    list_timed_work(s, t0 + 2s, false, services);
+    EXPECT_EQ(looked, (std::vector<std::filesystem::path>{"/home/local/mirn/mods-data/kalv",
+                                                          "/games/Qeo/Local/mirn/mods-data/kalv"}));
+    EXPECT_EQ(brought, 2);
+    EXPECT_EQ(s.player_name, "Ana");
+}
+
 TEST(IndexOfKey, FirstExactMatchOrTheCount) {
     const std::vector<std::string> k = {"a", "b", "a"};
     EXPECT_EQ(index_of_key(k, "a"), (KeyIndex{true, 0}));

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "main/say.hpp"
 #include "util/hex.hpp"
@@ -19,11 +24,12 @@ namespace fs = std::filesystem;
 const test::ScopedEnv english("KALV_LANG", "en");
 
 // Every regular file under the root, by its path relative to the root, with
-// the digest of its bytes.
+// the digest of its bytes; the empty lock file that set-asides share is
+// left out (it holds nothing and is never removed).
 std::map<std::string, std::string> file_digests(const fs::path& root) {
     std::map<std::string, std::string> out;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.symlink_status().type() == fs::file_type::regular)
+        if (entry.symlink_status().type() == fs::file_type::regular && entry.path().filename() != aside_lock_name)
             out[fs::relative(entry.path(), root).string()] = sha256_hex(test::read_file(entry.path()));
     return out;
 }
@@ -577,6 +583,74 @@ TEST(AsideGuard, DisarmedOrMovedFromLeavesModsAside) {
     }
     EXPECT_TRUE(said.lines.empty());
     EXPECT_TRUE(mods_are_aside(t.data));
+}
+
+// Two processes, each with two threads, setting the same mods aside and
+// bringing them back in a loop, out of step with each other. Without the
+// lock a bring-back rewrote a record over an entry another process had just
+// added, and that mod was stranded aside with no record.
+TEST(AsideRace, ProcessesAndThreadsSettingAsideAndBringingBackStrandNoMod) {
+    Tree t;
+    const fs::path other = t.dir / "other mods";
+    fs::create_directories(other);
+    for (const char* name : {"a.dll", "b.dll", "c.asi"}) t.mod(name);
+    for (const char* name : {"a.dll", "d.dll"}) t.mod(other, name);
+    const std::vector<fs::path> folders = {t.mods, other};
+    const auto before = file_digests(t.dir.path());
+    const auto mods_before = mod_digests(t.dir.path());
+
+    auto churn = [&](int seed) {
+        std::vector<std::thread> threads;
+        for (int th = 0; th < 2; ++th)
+            threads.emplace_back([&, th] {
+                for (int i = 0; i < 30; ++i) {
+                    if ((i + seed + th) % 2 == 0) (void)set_mods_aside(foreign_mods_in(folders), t.data);
+                    else (void)bring_mods_back(t.data);
+                }
+            });
+        for (auto& thread : threads) thread.join();
+    };
+    // Children are forked before any thread of this process exists.
+    std::vector<pid_t> children;
+    for (int c = 0; c < 2; ++c) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            churn(c);
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    // No mod was lost or changed, wherever it is now...
+    EXPECT_EQ(mod_digests(t.dir.path()), mods_before);
+    // ...and every one that is aside is in its folder's record, which the
+    // folder list names.
+    const std::string listed = fs::exists(t.data / "mods-apartados.txt") ? t.folder_list() : "";
+    for (const fs::path& folder : folders) {
+        const fs::path aside = folder / "kalv-apartados";
+        if (!fs::exists(aside)) continue;
+        const auto entries = fs::exists(aside / "registro.txt")
+                                 ? parse_aside_record(test::read_file(aside / "registro.txt"))
+                                 : std::vector<AsideEntry>();
+        for (const std::string& name : test::list_dir(aside)) {
+            if (name == "registro.txt" || name == "LEEME.txt") continue;
+            EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const AsideEntry& e) { return e.aside == name; }))
+                << name << " is aside in " << folder << " with no record";
+        }
+        if (!entries.empty()) {
+            EXPECT_NE(listed.find(folder.string() + "\n"), std::string::npos) << folder;
+        }
+    }
+    // So one more bring-back puts every mod where it was, byte for byte.
+    const AsideResult back = bring_mods_back(t.data);
+    EXPECT_EQ(back.failed, (std::vector<std::pair<std::string, std::string>>{}));
+    EXPECT_EQ(file_digests(t.dir.path()), before);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "platform/files.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/temp_dir.hpp"
 
@@ -79,6 +82,47 @@ TEST(WriteFileReplacing, FailedMoveKeepsTheOldFileAndRemovesTheTemporary) {
     ASSERT_FALSE(r);
     EXPECT_EQ(test::read_file(dir / "target" / "inside"), "keep");
     EXPECT_EQ(test::list_dir(dir.path()), std::vector<std::string>{"target"});
+}
+
+TEST(TemporaryName, OnlyTheWritersOwnForm) {
+    struct Case {
+        const char* name;
+        bool temporary;
+    };
+    const Case cases[] = {
+        {".tmpAb3xY9", true},   {".tmp000000", true},   {".tmpAb3xY", false},  {".tmpAb3xY90", false},
+        {".tmpAb3-Y9", false},  {"tmpAb3xY9", false},   {".TMPAb3xY9", false}, {".tmpAb3xY9.txt", false},
+        {"app.json", false},    {".tmp", false},        {".tmp\xc3\xa9" "bcde", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_temporary_name(c.name), c.temporary) << c.name;
+}
+
+// What a killed writer left goes; a temporary file a live writer still
+// holds, and anything of the player's (whatever its name), stays.
+TEST(RemoveStaleTemporaries, OnlyUnheldTemporaryFilesGo) {
+    TempDir dir;
+    const std::filesystem::path f = dir.path();
+    test::write_file(f / ".tmpDEAD01", "left by a killed write");
+    test::write_file(f / ".tmpLIVE01", "being written");
+    test::write_file(f / ".tmpShort", "the player's");
+    test::write_file(f / ".tmpABCDEF.bak", "the player's");
+    test::write_file(f / "notes.txt", "the player's");
+    std::filesystem::create_directory(f / ".tmpFOLDER");
+    std::filesystem::create_symlink(f / "notes.txt", f / ".tmpLINK01");
+    const int held = ::open((f / ".tmpLIVE01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    remove_stale_temporaries(f);
+    EXPECT_EQ(test::list_dir(f), (std::vector<std::string>{".tmpABCDEF.bak", ".tmpFOLDER", ".tmpLINK01", ".tmpLIVE01",
+                                                            ".tmpShort", "notes.txt"}));
+    // A write beside them removes what its own kind left, no more.
+    ::close(held);
+    ASSERT_TRUE(write_file_replacing(f / "app.json", "{}"));
+    EXPECT_EQ(test::list_dir(f), (std::vector<std::string>{".tmpABCDEF.bak", ".tmpFOLDER", ".tmpLINK01", ".tmpShort",
+                                                            "app.json", "notes.txt"}));
+    EXPECT_EQ(test::read_file(f / "notes.txt"), "the player's");
+    remove_stale_temporaries(f / "missing");  // nothing to do, no failure
 }
 
 TEST(RenameNoreplace, MovesButNeverReplaces) {

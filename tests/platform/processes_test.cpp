@@ -44,5 +44,35 @@ TEST(RunningProgramNames, AnEndedUncollectedProgramIsNotListed) {
     EXPECT_TRUE(process->wait());
 }
 
+TEST(StatShowsRunning, EndedAndExitingProcessesRunNothing) {
+    struct Case {
+        const char* stat;
+        bool running;
+    };
+    const Case cases[] = {
+        {"4242 (mirn.exe) S 1 4242 4242 0 -1 4194304 120 0 0 0", true},
+        {"4242 (mirn.exe) R 1 4242 4242 0 -1 4194560 120 0 0 0", true},
+        // Exiting (flag 0x4): the program is already gone, only comm names it.
+        {"4242 (mirn.exe) R 1 4242 4242 0 -1 4194308 120 0 0 0", false},
+        {"4242 (mirn.exe) D 1 4242 4242 0 -1 4 120 0 0 0", false},
+        {"4242 (mirn.exe) Z 1 4242 4242 0 -1 4194564 0 0 0 0", false},
+        {"4242 (mirn.exe) X 1 4242 4242 0 -1 4194304 0 0 0 0", false},
+        // A comm holding ") Z" and spaces is read past its last ")".
+        {"4242 (a) Z (b) S 1 4242 4242 0 -1 4194304 1 0 0 0", true},
+        {"4242 (a) Z (b) S 1 4242 4242 0 -1 4194308 1 0 0 0", false},
+        // Lines cut short or garbled are taken as running.
+        {"4242 (mirn.exe) S 1 4242", true},
+        {"4242 (mirn.exe)", true},
+        {"no parenthesis", true},
+        {"4242 (mirn.exe) S 1 4242 4242 0 -1 4x 1", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(stat_shows_running(c.stat), c.running) << c.stat;
+}
+
+TEST(RunningProgramNames, ThisProcessIsListedAsRunning) {
+    std::string stat = test::read_file("/proc/self/stat");
+    EXPECT_TRUE(stat_shows_running(stat)) << stat;
+}
+
 }  // namespace
 }  // namespace kalv::platform

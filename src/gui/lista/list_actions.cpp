@@ -7,6 +7,7 @@
 #include "gui/lista/server_cards.hpp"
 #include "main/data_folder.hpp"
 #include "main/player_name.hpp"
+#include "main/runner_choice.hpp"
 #include "net/identity.hpp"
 #include "server_list/list_base.hpp"
 #include "util/text.hpp"
@@ -123,7 +124,7 @@ void start_join(AppState& state, const std::string& key, Instant now, bool spani
         return;
     }
     if (!card->code.empty()) {
-        const std::filesystem::path key_file = identity_key_path(mods_data_folder(state.local_app_data));
+        const std::filesystem::path key_file = identity_key_path(current_data_folder(state));
         std::error_code error;  // metadata that cannot be read counts as no key yet
         join.first_join = !std::filesystem::exists(key_file, error);
         state.join = std::move(join);
@@ -174,12 +175,32 @@ bool differs_ignoring_case(std::string_view a, std::string_view b) {
     return text::ascii_upper(a) != text::ascii_upper(b);
 }
 
-std::filesystem::path current_data_folder(const AppState& state) {
-    // The launch keeps its data under the runner's local application data
-    // folder: the Profile's override when set, else LOCALAPPDATA.
-    if (state.profile.local_app_data && !state.profile.local_app_data->empty())
-        return mods_data_folder(*state.profile.local_app_data);
-    return mods_data_folder(state.local_app_data);
+std::filesystem::path data_folder_base(const AppState& state) {
+    if (state.runner_launch && *state.runner_launch) return (*state.runner_launch)->local_data;
+    std::optional<std::filesystem::path> program = state.profile.mirn;
+    if (state.selected_runner && *state.selected_runner < state.runners.size())
+        program = state.runners[*state.selected_runner].record.program;
+    return runner_local_data(state.profile, program, state.local_app_data);
+}
+
+std::filesystem::path current_data_folder(const AppState& state) { return mods_data_folder(data_folder_base(state)); }
+
+bool follow_data_folder(AppState& state,
+                        const std::function<std::optional<std::string>(const std::filesystem::path&)>& read_name) {
+    std::filesystem::path base = data_folder_base(state);
+    if (!state.data_base) {
+        state.data_base = std::move(base);
+        return false;
+    }
+    if (*state.data_base == base) return false;
+    state.data_base = std::move(base);
+    if (read_name)
+        if (auto name = read_name(mods_data_folder(*state.data_base))) {
+            state.player_name = *name;
+            if (state.overlay_page != overlay_name_entry) state.name_input = *name;
+        }
+    state.mods_startup_done = false;
+    return true;
 }
 
 }  // namespace kalv

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -83,8 +85,23 @@ std::string mask_server_identity(std::string_view text, std::string_view address
 // False when `a` is empty; else whether the texts differ beyond ASCII case.
 bool differs_ignoring_case(std::string_view a, std::string_view b);
 
-// The data folder the launch uses: under the Profile's local application
-// data folder when it names one, else under LOCALAPPDATA.
+// The base of the data folder, by the rule a launch follows
+// (runner_local_data): the selected runner's local data when its launch
+// settings are known, else the rule applied to the Profile and the selected
+// (or stored) runner program.
+std::filesystem::path data_folder_base(const AppState& state);
+
+// The data folder the launch uses (the name, the identity key, the
+// set-aside records): mods_data_folder of data_folder_base.
 std::filesystem::path current_data_folder(const AppState& state);
+
+// Follows a change of the data folder's base (another runner chosen, or
+// `local_app_data` set in app.json): records the new base, takes the
+// player's name stored there (the name stays when none is stored there;
+// the name field is left alone while the name entry is open) and has the
+// start-up return of set-aside mods look again. The first call only records
+// the base. Returns whether the base changed.
+bool follow_data_folder(AppState& state,
+                        const std::function<std::optional<std::string>(const std::filesystem::path&)>& read_name);
 
 }  // namespace kalv

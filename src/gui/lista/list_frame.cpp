@@ -53,7 +53,10 @@ TimedWork list_timed_work(AppState& state, Instant now, bool fixture_loaded, con
             start_local_search(state, now, fixture_loaded);
     }
     work.repaint_soon = watching_local;
-    // 6. Mods set aside by an earlier launch come back when no runner runs.
+    // 6. Mods set aside by an earlier launch come back when no runner runs;
+    // when the data folder moved with the runner, its name and its mods
+    // are looked for there too.
+    follow_data_folder(state, services.read_player_name);
     if (!state.frozen && !state.mods_startup_done) {
         state.mods_startup_done = true;
         const auto folder = current_data_folder(state);

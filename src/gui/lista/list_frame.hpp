@@ -1,12 +1,14 @@
 // The list screen's per-frame work that is not drawing: the delayed
-// refresh after typing, the look-ups of codes in the search box and of the
+// refresh after typing, following the data folder to another runner, the look-ups of codes in the search box and of the
 // saved servers, the local-network search schedule, the start-up return of
 // set-aside mods, and the keyboard (Escape, the arrows, Enter). Each reads
 // and writes the state it is given; the clock, the keys and the outside
 // checks are handed in, so nothing here needs a window.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +28,8 @@ struct FrameServices {
     std::function<bool(const std::filesystem::path& data_folder)> has_set_aside_mods;
     std::function<Result<bool>(std::span<const char* const> names)> any_runner_running;
     std::function<void(AppState& state)> bring_mods_back;
+    // The name stored in a data folder; none: no usable name there.
+    std::function<std::optional<std::string>(const std::filesystem::path& data_folder)> read_player_name;
 };
 
 struct TimedWork {

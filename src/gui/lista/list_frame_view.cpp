@@ -22,6 +22,7 @@
 #include "gui/shell/shell.hpp"
 #include "gui/shell/window_services.hpp"
 #include "main/mods_aside.hpp"
+#include "main/state_files.hpp"
 #include "main/running.hpp"
 #include "main/switches.hpp"
 #include "server_list/list_fixture.hpp"
@@ -63,6 +64,7 @@ FrameServices frame_services() {
         return any_process_running(std::vector<std::string>(names.begin(), names.end()));
     };
     services.bring_mods_back = [](AppState& s) { bring_mods_back(s, window_mods_services(s), spanish_texts()); };
+    services.read_player_name = [](const std::filesystem::path& folder) { return read_player_name(folder); };
     return services;
 }
 

@@ -66,7 +66,7 @@ DetailServices window_detail_services(AppState& window_state) {
     d.join.bring_mods_back = [](AppState& state) { bring_mods_back(state, window_mods_services(state), spanish_texts()); };
 
     d.start_report = [](AppState& state, const std::string& code, const std::string& reason, const std::string& text) {
-        report_job(list_address(state), identity_key_path(mods_data_folder(state.local_app_data)), code, reason, text,
+        report_job(list_address(state), identity_key_path(current_data_folder(state)), code, reason, text,
                    state.results_tx);
     };
     d.data_folder = [](const AppState& state) { return current_data_folder(state); };

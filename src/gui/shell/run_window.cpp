@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gui/lista/list_actions.hpp"
 #include "gui/shell/shell.hpp"
 #include "gui/shell/window_app.hpp"
 #include "gui/shell/window_services.hpp"
@@ -89,7 +90,10 @@ int run_window(const std::optional<std::string>& argument) {
 
     state.local_app_data = *local;
     state.launcher_config = load_launcher_settings(*local / "QuendrisLauncher");
-    state.player_name = read_player_name(mods_data_folder(*local)).value_or("");
+    // The name lives in the data folder of the runner a launch would use;
+    // the list screen follows it when the runner turns out to be another.
+    state.data_base = data_folder_base(state);
+    state.player_name = read_player_name(mods_data_folder(*state.data_base)).value_or("");
     state.name_input = state.player_name;
     state.screen = first_screen(state.profile);
     state.remember_start = state.profile.start.has_value();

@@ -1,14 +1,18 @@
 // POSIX file services. Every descriptor is opened close-on-exec so started
 // runners never inherit one.
 #include <errno.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/limits.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -121,18 +125,85 @@ IoResult<bool> file_holds(const std::filesystem::path& path, std::string_view by
     }
 }
 
+bool is_temporary_name(std::string_view name) {
+    if (name.size() != 10 || !name.starts_with(".tmp")) return false;
+    return std::all_of(name.begin() + 4, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+namespace {
+
+// Whether the descriptor is still the file at the path (not unlinked or
+// replaced meanwhile).
+bool still_named(int fd, const std::filesystem::path& path) {
+    struct stat open_file, named;
+    if (::fstat(fd, &open_file) != 0 || ::lstat(path.c_str(), &named) != 0) return false;
+    return open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+void remove_stale_temporaries(const std::filesystem::path& folder) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return;
+    std::vector<std::filesystem::path> candidates;
+    while (const dirent* entry = ::readdir(dir.get()))
+        if (is_temporary_name(entry->d_name)) candidates.push_back(folder / entry->d_name);
+    dir.reset();
+    for (const auto& candidate : candidates) {
+        // O_NOFOLLOW and the type check: a link or a folder of that name is
+        // not ours, whatever it is called.
+        Fd fd(::open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (fd.get() < 0) continue;
+        struct stat st;
+        if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // A live writer holds the lock until its rename; a failed try means
+        // the file is in use (or locks do not work here), so it stays.
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        // Held: its writer is gone. It is removed only if the name still
+        // leads to the file locked here (a writer that finished renamed it
+        // away, and a new file of the same name would be another's).
+        if (still_named(fd.get(), candidate)) ::unlink(candidate.c_str());
+    }
+}
+
 std::expected<void, std::string> write_file_replacing(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path folder = path.parent_path();
     if (folder.empty() || !path.has_filename()) return std::unexpected(std::string("missing destination folder"));
 
+    remove_stale_temporaries(folder);
+
+    // The temporary file is held locked from its creation to the rename, so
+    // that a cleaner in another thread or process can tell it from one a
+    // killed writer left. A cleaner that took the lock first (between our
+    // create and our lock) removes the file: then another name is tried.
     std::filesystem::path temp;
     int raw = -1;
+    std::error_code create_error;
     for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
         temp = folder / (".tmp" + random_suffix());
         raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (raw < 0 && errno != EEXIST) break;
+        if (raw < 0) {
+            create_error = last_error();
+            if (errno != EEXIST) break;
+            continue;
+        }
+        if (::flock(raw, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(raw);
+            raw = -1;
+            create_error = std::error_code(EEXIST, std::generic_category());
+            continue;
+        }
+        // Any other lock failure: locks do not work here, and no cleaner
+        // can take one either.
+        if (!still_named(raw, temp)) {
+            ::close(raw);
+            raw = -1;
+            create_error = std::error_code(EEXIST, std::generic_category());
+        }
     }
-    if (raw < 0) return std::unexpected(describe(last_error()));
+    if (raw < 0) return std::unexpected(describe(create_error));
     Fd fd(raw);
 
     auto fail_and_remove = [&](std::error_code ec) {
@@ -149,7 +220,8 @@ std::expected<void, std::string> write_file_replacing(const std::filesystem::pat
         rest.remove_prefix(static_cast<std::size_t>(n));
     }
     if (::fsync(fd.get()) != 0) return fail_and_remove(last_error());
-    if (!fd.close()) return fail_and_remove(last_error());
+    // Renamed while still held, so no cleaner can take it before it is in place.
+    // The bytes are on the disk already, so closing afterwards cannot lose them.
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail_and_remove(last_error());
     return {};
 }

@@ -2,13 +2,15 @@
 // of its executable link; when that cannot be read (another user's process,
 // a kernel thread), the first word of its command line, then its comm (which
 // the kernel cuts to 15 bytes). A process that has ended but is not yet
-// collected by its parent (a zombie) runs nothing and is left out: its comm
-// still reads as the program it was.
+// collected by its parent (a zombie), or one that is exiting, runs nothing
+// and is left out: its comm still reads as the program it was.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdint>
+#include <vector>
 #include <algorithm>
 #include <memory>
 
@@ -24,15 +26,10 @@ std::string base_name(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-// Whether the process has ended and only waits to be collected: the state
-// letter after the parenthesised name in "stat" is Z (or X while it goes).
 bool has_ended(const std::string& pid_dir) {
     auto stat = read_file_limited(pid_dir + "/stat", 4096);
     if (!stat) return true;  // gone meanwhile
-    auto close = stat->rfind(')');
-    if (close == std::string::npos || close + 2 >= stat->size()) return false;
-    char state = (*stat)[close + 2];
-    return state == 'Z' || state == 'X';
+    return !stat_shows_running(*stat);
 }
 
 std::string program_name_of(const std::string& pid_dir) {
@@ -57,6 +54,33 @@ std::string program_name_of(const std::string& pid_dir) {
 }
 
 }  // namespace
+
+bool stat_shows_running(std::string_view stat) {
+    // "pid (comm) state ppid pgrp session tty_nr tpgid flags ...": the comm
+    // may hold anything, so the fields are counted from its last ")".
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string_view::npos) return true;
+    std::string_view rest = stat.substr(close + 1);
+    std::vector<std::string_view> fields;
+    while (fields.size() < 7) {
+        const std::size_t start = rest.find_first_not_of(' ');
+        if (start == std::string_view::npos) break;
+        rest.remove_prefix(start);
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        fields.push_back(rest.substr(0, end));
+        rest.remove_prefix(end);
+    }
+    if (fields.empty()) return true;
+    if (fields[0] == "Z" || fields[0] == "X") return false;
+    if (fields.size() < 7) return true;
+    std::uint64_t flags = 0;
+    for (char c : fields[6]) {
+        if (c < '0' || c > '9') return true;
+        flags = flags * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    constexpr std::uint64_t exiting = 0x4;
+    return (flags & exiting) == 0;
+}
 
 Result<std::vector<std::string>> running_program_names() {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir("/proc"), closedir);
