@@ -118,7 +118,9 @@ TEST(DataFolderE2E, ConsoleJoinThenWindowShowsTheNameAndBringsTheModsBack) {
         const test::Picture shown = shoot(t / "shown.png");
         ASSERT_FALSE(shown.rgb.empty());
         EXPECT_TRUE(fs::exists(mods / "extra.dll")) << "the mod did not come back";
-        if (fs::exists(mods / "extra.dll")) EXPECT_EQ(test::read_file(mods / "extra.dll"), "the player's own mod");
+        if (fs::exists(mods / "extra.dll")) {
+            EXPECT_EQ(test::read_file(mods / "extra.dll"), "the player's own mod");
+        }
         EXPECT_FALSE(fs::exists(mods / std::string(aside_folder_name)));
         EXPECT_FALSE(mods_are_aside(data));
 
