@@ -10,8 +10,8 @@
 
 #include "main/switches.hpp"
 #include "gallery_window.hpp"
-#include "gui/app_state.hpp"
-#include "gui/lista/detail_views.hpp"
+#include "gui/state/app_state.hpp"
+#include "gui/lista/page/detail_views.hpp"
 
 namespace kalv {
 namespace {

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <memory>
 
-#include "gui/colour.hpp"
+#include "gui/theme/colour.hpp"
 
 namespace kalv {
 
