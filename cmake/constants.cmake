@@ -8,3 +8,4 @@ set(KALV_LIST_WEB_HOST "kalv.example" CACHE STRING "The list service's web host 
 set(KALV_LIST_SHORT_HOST "kalv.to" CACHE STRING "The list service's short-link host")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/build_constants.hpp.in ${CMAKE_BINARY_DIR}/generated/build_constants.hpp @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/build_version.hpp.in ${CMAKE_BINARY_DIR}/generated/build_version.hpp @ONLY)

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "build_version.hpp"
+
 namespace kalv {
 
-inline constexpr std::string_view running_version = "0.2.2";
-inline constexpr std::string_view update_user_agent = "kalv-app/0.2.2";
+inline constexpr std::string_view running_version = build::version;
+inline constexpr std::string_view update_user_agent = build::user_agent;
 
 struct UpdateSource {
     std::string base;  // "https://host[:port]", no path, no trailing "/"

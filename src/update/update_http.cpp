@@ -154,7 +154,8 @@ Result<UpdateAnswer> update_get(std::string_view url, const UpdateHttpLimits& li
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+    using LongMilliseconds = std::chrono::duration<long, std::milli>;  // what libcurl takes
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::chrono::duration_cast<LongMilliseconds>(limits.connect).count());
     curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(e, CURLOPT_NOPROXY, s.no_proxy.c_str());

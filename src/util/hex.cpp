@@ -8,7 +8,8 @@ std::string hex_lower(std::string_view bytes) {
     static constexpr char digits[] = "0123456789abcdef";
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (unsigned char b : bytes) {
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
         out.push_back(digits[b >> 4]);
         out.push_back(digits[b & 0x0F]);
     }

@@ -1,5 +1,6 @@
 #include "gui/app/run_window.hpp"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -125,6 +126,13 @@ int run_window(const std::optional<std::string>& argument) {
     options.icon = window_icon_pixels();
     options.icon_side = window_icon_side;
     if (auto shot = platform::get_env("KALV_SHOT"); shot && !shot->empty()) options.shot = fs::path(*shot);
+    // KALV_SHOT_FRAME: which frame the shot takes, 1 to 100 (else the fourth).
+    if (auto frame = platform::get_env("KALV_SHOT_FRAME")) {
+        int n = 0;
+        const std::string& text = *frame;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (error == std::errc() && end == text.data() + text.size() && n >= 1 && n <= 100) options.shot_frame = n;
+    }
 
     WindowApp app(std::move(state), std::move(start.lock));
     auto shown = run_shell(options, app);

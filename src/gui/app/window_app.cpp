@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "build_version.hpp"
 #include "gui/actualizar/update_events.hpp"
 #include "gui/actualizar/update_view.hpp"
 #include "gui/theme/colour.hpp"
@@ -34,8 +35,6 @@ namespace {
 
 constexpr float start_title_height = 44;
 constexpr float list_title_height = 56;
-// The build number the window shows beside its name.
-constexpr int build_number = 194;
 
 unsigned upload_icon() {
     std::vector<std::uint8_t> pixels = window_icon_pixels();
@@ -139,12 +138,12 @@ void WindowApp::draw_start_frame(const ImRect& window) {
     Galley name = lay_out("Kalv", FontFamily::Disp, 20, palette::text, 0.8f);
     const float name_x = icon_min.x + 24 + 9;
     paint_galley(dl, ImVec2(name_x, mid - name.extent.y / 2), name);
-    Galley build = lay_out("build " + std::to_string(build_number), FontFamily::Text, 12.5f, palette::hint);
+    Galley build = lay_out("build " + std::to_string(build::build_number), FontFamily::Text, 12.5f, palette::hint);
     paint_galley(dl, ImVec2(name_x + name.extent.x + 11, mid - build.extent.y / 2), build);
 
     const ImRect close(ImVec2(bar.Max.x - caption_button_width, bar.Min.y), bar.Max);
     Response r = interact(close, widget_id("kalv-winbtn", "start-close"), true);
-    if (r.hovered && GImGui->HoveredIdTimer > 0.5f) ImGui::SetTooltip("%s", pick_text("Cerrar", "Close").c_str());
+    if (r.hovered && GImGui->HoveredIdTimer > tooltip_delay) ImGui::SetTooltip("%s", pick_text("Cerrar", "Close").c_str());
     if (r.hovered) fill_rect(dl, close, palette::close_hover, 0);
     Colour cross = r.hovered ? palette::white : palette::secondary;
     ImVec2 c = close.GetCenter();

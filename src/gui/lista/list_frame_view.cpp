@@ -147,7 +147,7 @@ void list_screen_frame(AppState& state, const ImRect& window) {
     const NavEffect nav = list_keyboard(state, read_keys(focus_shown), keys, search_opens);
     if (nav.release_focus) ImGui::ClearActiveID();
     if (nav.open_search && services.page.open_pasted_text &&
-        services.page.open_pasted_text(state, std::string(state.search_text))) {
+        services.page.open_pasted_text(state, std::string{state.search_text})) {
         state.search_text.clear();
         state.search_kind = pasted::Text{};
     }

@@ -25,9 +25,10 @@ struct ShellOptions {
     bool resizable = true;
     std::vector<std::uint8_t> icon;           // square RGBA, straight alpha; empty: none
     int icon_side = 0;
-    // Writes the fourth frame as a PNG here and closes the window (a
-    // switch for tests).
+    // Writes frame `shot_frame` (counted from 1) as a PNG here and closes
+    // the window (a switch for tests).
     std::optional<std::filesystem::path> shot;
+    int shot_frame = 4;
 };
 
 class ShellApp {

@@ -18,6 +18,9 @@
 
 namespace kalv {
 
+// Seconds the pointer rests on a control before its tooltip shows.
+inline constexpr float tooltip_delay = 0.5f;
+
 struct Response {
     ImGuiID id = 0;
     ImRect rect;

@@ -121,13 +121,13 @@ void tag_menu_popup(AppState& state, const ImRect& button, float s, std::vector<
             const ImVec2 origin = ImGui::GetCursorScreenPos();
             const float width = menu.GetWidth() - 8;
             for (std::size_t i = 0; i < options.size(); ++i) {
-                const ImRect r(ImVec2(origin.x, origin.y + i * size.row),
-                               ImVec2(origin.x + width, origin.y + (i + 1) * size.row));
+                const auto f = static_cast<float>(i);
+                const ImRect r(ImVec2(origin.x, origin.y + f * size.row), ImVec2(origin.x + width, origin.y + (f + 1) * size.row));
                 if (menu_row(dl, r, widget_id("kalv-tag-row", static_cast<int>(i)), options[i].label,
                              options[i].value == state.tag_filter, s))
                     actions.push_back(page_action::SetTag{options[i].value});
             }
-            ImGui::Dummy(ImVec2(width, options.size() * size.row));
+            ImGui::Dummy(ImVec2(width, static_cast<float>(options.size()) * size.row));
         });
     }
     ImGui::End();

@@ -140,7 +140,7 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
             const float jw = strong_text_width(label, 15 * s, 16 * s);
             const ImRect join(ImVec2(r - 10 * s - jw, mid - 15 * s), ImVec2(r - 10 * s, mid + 15 * s));
             Response j = go_button(join, "row-join-" + card.key, label, card.version_ok, 16 * s);
-            if (!card.version_ok && j.hovered && GImGui->HoveredIdTimer > 0.5f)
+            if (!card.version_ok && j.hovered && GImGui->HoveredIdTimer > tooltip_delay)
                 ImGui::SetTooltip("%s", spanish ? "Otra versión del juego" : "Different game version");
             if (j.clicked) {
                 actions.push_back(page_action::Join{card.key});
@@ -209,8 +209,8 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
             if (card.ping_ms) {
                 const std::string ms = std::to_string(*card.ping_ms) + " ms";
                 right_text(dl, c.third.right - 10 * s, mid, ms, FontFamily::Text, 14 * s, colours.secondary);
-                const float text_left = c.third.right - 10 * s - lay_out(ms, FontFamily::Text, 14 * s, {}).extent.x;
-                paint_signal_bars(dl, text_left - 20, mid + 6, *card.ping_ms);
+                const float ms_left = c.third.right - 10 * s - lay_out(ms, FontFamily::Text, 14 * s, {}).extent.x;
+                paint_signal_bars(dl, ms_left - 20, mid + 6, *card.ping_ms);
             } else {
                 right_text(dl, c.third.right - 10 * s, mid, "—", FontFamily::Text, 14 * s, colours.tertiary);
             }

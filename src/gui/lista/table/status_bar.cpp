@@ -1,5 +1,5 @@
 // The list status bar's texts and layout; see status_bar.hpp.
-#include "gui/lista/status_bar.hpp"
+#include "gui/lista/table/status_bar.hpp"
 
 #include <algorithm>
 
