@@ -39,6 +39,8 @@ set_source_files_properties(${KALV_FONTS_DIR}/carried_fonts.cpp PROPERTIES
 configure_file(${CMAKE_SOURCE_DIR}/cmake/fonts-licence.txt ${CMAKE_BINARY_DIR}/fonts-licence.txt COPYONLY)
 
 file(GLOB_RECURSE KALV_WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/gui/shell/*.cpp)
+list(APPEND KALV_WINDOW_SOURCES ${CMAKE_SOURCE_DIR}/src/gui/app/window_app.cpp
+  ${CMAKE_SOURCE_DIR}/src/gui/app/window_services.cpp ${CMAKE_SOURCE_DIR}/src/gui/app/run_window.cpp)
 file(GLOB_RECURSE KALV_SCREEN_VIEWS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/gui/*_view.cpp)
 list(FILTER KALV_SCREEN_VIEWS EXCLUDE REGEX "/src/gui/shell/")
 list(APPEND KALV_WINDOW_SOURCES ${KALV_SCREEN_VIEWS})

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "gui/colour.hpp"
+#include "gui/theme/colour.hpp"
 #include "support/picture.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xvfb.hpp"

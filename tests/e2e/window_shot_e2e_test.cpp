@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <map>
 
-#include "gui/colour.hpp"
+#include "gui/theme/colour.hpp"
 #include "gui/intro/intro_pictures.hpp"
 #include "gui/intro/intro_state.hpp"
 #include "gui/theme/branch_pictures.hpp"

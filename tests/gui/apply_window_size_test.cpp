@@ -3,7 +3,7 @@
 // makes the window resizable and keeps its centre on the monitor; a new
 // height of the same mode only resizes; nothing happens while the size is
 // the one applied.
-#include "gui/window_size.hpp"
+#include "gui/start/window_size.hpp"
 
 #include <gtest/gtest.h>
 

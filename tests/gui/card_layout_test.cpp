@@ -1,6 +1,6 @@
 // Layout of the display widgets: the progress bar's filled span, fixed and
 // sweeping; rows of tag chips; the heading rule; tile and card heights.
-#include "gui/card_layout.hpp"
+#include "gui/theme/card_layout.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The theme's colour arithmetic: dimming, mixing, the straight form the
 // blender takes, the backdrop gradient, and the window icon's picture.
-#include "gui/colour.hpp"
+#include "gui/theme/colour.hpp"
 
 #include <gtest/gtest.h>
 
-#include "gui/window_icon.hpp"
+#include "gui/theme/window_icon.hpp"
 
 namespace kalv {
 namespace {

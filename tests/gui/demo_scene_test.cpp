@@ -2,7 +2,7 @@
 // each stage, the Local tab with and without its dot, the report form, two
 // loaded pages, the start screen's steps, the dashes after "lista", and
 // values that name no scene.
-#include "gui/demo_scene.hpp"
+#include "gui/app/demo_scene.hpp"
 
 #include <gtest/gtest.h>
 

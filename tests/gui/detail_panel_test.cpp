@@ -1,7 +1,7 @@
 // The detail panel's words: rows of a bare saved line, a local server and a
 // listed one; the notices and their order; the inflated-count and full
 // rules at their edges; the last-access date in both languages.
-#include "gui/lista/detail_panel.hpp"
+#include "gui/lista/page/detail_panel.hpp"
 
 #include <gtest/gtest.h>
 

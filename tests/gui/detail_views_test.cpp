@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/lista/detail_views.hpp"
+#include "gui/lista/page/detail_views.hpp"
 #include "gui/shell/widgets.hpp"
 #include "support/toolkit_context.hpp"
 

@@ -1,6 +1,6 @@
 // Addresses shortened for display: blanks, one web scheme of each kind,
 // trailing slashes.
-#include "gui/display_address.hpp"
+#include "gui/shared/display_address.hpp"
 
 #include <gtest/gtest.h>
 

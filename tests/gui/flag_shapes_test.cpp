@@ -1,7 +1,7 @@
 // Flags and vector icons as shapes: which codes have a flag, the flags'
 // geometry on the 20 x 14 grid at a scale, the frame on light and dark
 // rows, the globe, the star and the chain links.
-#include "gui/flag_shapes.hpp"
+#include "gui/theme/flag_shapes.hpp"
 
 #include <gtest/gtest.h>
 

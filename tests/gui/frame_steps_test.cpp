@@ -1,7 +1,7 @@
 // The per-frame decisions: when the next frame is needed for what shows,
 // when a link from a second start opens its page, when the saved statuses
 // are asked again, when an update notice goes, and the frozen demo's input.
-#include "gui/frame_steps.hpp"
+#include "gui/state/frame_steps.hpp"
 
 #include <gtest/gtest.h>
 

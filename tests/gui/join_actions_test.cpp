@@ -1,7 +1,7 @@
 // The join card's buttons and the hand-over to the launch: what each button
 // clears, opens or starts, "accept" only for a changed identity with a
 // stored target, and the saved server's name kept when it has one.
-#include "gui/lista/join_actions.hpp"
+#include "gui/lista/join/join_actions.hpp"
 
 #include <gtest/gtest.h>
 

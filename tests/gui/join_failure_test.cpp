@@ -2,7 +2,7 @@
 // fragments (first case wins, case matters, the empty text is "offline"),
 // and for each failure kind its title, message, hint, key and buttons in
 // both languages.
-#include "gui/lista/join_failure.hpp"
+#include "gui/state/join_failure.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // its delay, the steps and their states for list and private joins, the
 // title, the runner name, each stage's lines, bar, notes and buttons in
 // both languages, and the card's height limit.
-#include "gui/lista/join_progress.hpp"
+#include "gui/state/join_progress.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // wait shows down for a frame and up on the next, a key pressed again
 // before a frame saw it up shows up for a frame in between, and a key held
 // over frames is left as it is.
-#include "gui/key_taps.hpp"
+#include "gui/shell/key_taps.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Language labels from list tags: the several-languages and not-given forms,
 // language and region names in both interface languages, and which flag is
 // drawn (a region's own, a language's default, or none).
-#include "gui/language_label.hpp"
+#include "gui/shared/language_label.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The filter menus' choices: language options in their order, tag options,
 // the language menu's cursor keys and type-ahead, and the menus' sizes.
-#include "gui/lista/language_menu.hpp"
+#include "gui/lista/filters/language_menu.hpp"
 
 #include <gtest/gtest.h>
 

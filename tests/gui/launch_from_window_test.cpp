@@ -4,14 +4,14 @@
 // queries of the saved servers without a code, and a whole launch through
 // the real launch job with stand-in services, from a resolved join to the
 // join card's Ready.
-#include "gui/launch_from_window.hpp"
+#include "gui/lista/join/launch_from_window.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "gui/poll_results.hpp"
+#include "gui/app/poll_results.hpp"
 #include "support/recording_program.hpp"
 #include "support/runner_fixtures.hpp"
 #include "support/temp_dir.hpp"

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "gui/poll_results.hpp"
+#include "gui/app/poll_results.hpp"
 #include "support/fake_list.hpp"
 #include "support/temp_dir.hpp"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <variant>
 
-#include "gui/lista/list_views.hpp"
+#include "gui/lista/common/list_views.hpp"
 #include "gui/shell/widgets.hpp"
 #include "support/toolkit_context.hpp"
 

@@ -1,6 +1,6 @@
 // The name pop-up: where it sits, the cleaned name saved and shown, the
 // rules' message for a short name, and a failed write kept open.
-#include "gui/lista/name_entry.hpp"
+#include "gui/lista/page/name_entry.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The note banner's layout at the edge between buttons beside and under the
 // text, its least height, and the actions its buttons may queue.
-#include "gui/lista/note_banner.hpp"
+#include "gui/lista/page/note_banner.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Page actions: the frame rule, queued actions applied in order, the star
 // that creates and removes saved servers, the sort presses per tab, what
 // Clear search resets, and which actions refresh the list.
-#include "gui/lista/page_actions.hpp"
+#include "gui/lista/page/page_actions.hpp"
 
 #include <gtest/gtest.h>
 

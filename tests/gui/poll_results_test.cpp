@@ -2,14 +2,14 @@
 // older list generation or of a join, report or launch that is no longer
 // current left without effect, several results of one frame applied in
 // order, the runner choice, and the Local tab's dot.
-#include "gui/poll_results.hpp"
+#include "gui/app/poll_results.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "gui/launch_from_window.hpp"
+#include "gui/lista/join/launch_from_window.hpp"
 
 namespace kalv {
 namespace {

@@ -1,6 +1,6 @@
 // The floating layers' rules: the dialog's width, where the language menu's
 // rows stand, how the highlight follows the pointer, and how each row looks.
-#include "gui/popup_layout.hpp"
+#include "gui/theme/popup_layout.hpp"
 
 #include <gtest/gtest.h>
 

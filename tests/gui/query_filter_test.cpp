@@ -1,7 +1,7 @@
 // Stepping through rows with a page query: each passing row once, in order,
 // then none; and the filters' edges (free places by either count, a bare
 // language against regional tags, case-sensitive tags).
-#include "gui/shared/query_filter.hpp"
+#include "gui/lista/filters/query_filter.hpp"
 
 #include <gtest/gtest.h>
 

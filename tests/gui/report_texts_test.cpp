@@ -1,7 +1,7 @@
 // The report form's rules: the reason keys, Send with and without a reason
 // and while sending, the 300-character limit, and edits written back only
 // to the same unsent report.
-#include "gui/lista/report_texts.hpp"
+#include "gui/lista/report/report_texts.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // server lines (saved, then opened by the stored address or the saved
 // code), the looked-up row shown above the list, and the saved and local
 // tabs' filter.
-#include "gui/lista/search_box.hpp"
+#include "gui/lista/filters/search_box.hpp"
 
 #include <gtest/gtest.h>
 

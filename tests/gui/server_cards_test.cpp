@@ -1,7 +1,7 @@
 // Server cards: which source a key finds (local keys only among local
 // servers, saved servers by code or else by address, then list rows and
 // look-ups), what each builder copies, and the status of a bare saved line.
-#include "gui/lista/server_cards.hpp"
+#include "gui/lista/common/server_cards.hpp"
 
 #include <gtest/gtest.h>
 

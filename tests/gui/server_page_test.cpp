@@ -1,6 +1,6 @@
 // The server page without a card: which key starts a look-up and the
 // sentence shown for each kind of answer; the report form it opens.
-#include "gui/lista/server_page.hpp"
+#include "gui/lista/page/server_page.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The server table's values: columns by width and view, the header's sort
 // marks, labels and how many fit beside a name, full and claimed counts,
 // which lines are drawn and when the footer asks for more.
-#include "gui/lista/server_table.hpp"
+#include "gui/lista/table/server_table.hpp"
 
 #include <gtest/gtest.h>
 

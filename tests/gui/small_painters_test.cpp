@@ -1,5 +1,5 @@
 // The signal meter's bars by ping and the avatar initial of a name.
-#include "gui/lista/small_painters.hpp"
+#include "gui/theme/small_painters.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The list status bar's texts and layout: the version, the hints only on a
 // strip wider than 600 points, the key caps' widths and the notice's wrap.
-#include "gui/lista/status_bar.hpp"
+#include "gui/lista/table/status_bar.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The top bar's texts and what its Back button and chips do.
-#include "gui/lista/top_bar.hpp"
+#include "gui/lista/table/top_bar.hpp"
 
 #include <gtest/gtest.h>
 

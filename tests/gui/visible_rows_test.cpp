@@ -1,7 +1,7 @@
 // The rows the list screen shows: the public list as the service ordered
 // it, the favourites, recent and local servers through the search box and
 // the filters, and the stable sorts of the saved tabs.
-#include "gui/lista/visible_rows.hpp"
+#include "gui/lista/table/visible_rows.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The controls' colours by state: the hover look only while not held, the
 // disabled dimming, quiet pills painting nothing but text, and the action
 // button keeping its hover colour while its glow is still high.
-#include "gui/widget_looks.hpp"
+#include "gui/theme/widget_looks.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The window's size per screen and the saved server offered first.
-#include "gui/window_size.hpp"
+#include "gui/start/window_size.hpp"
 
 #include <gtest/gtest.h>
 

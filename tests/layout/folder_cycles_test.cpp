@@ -141,11 +141,42 @@ TEST(FolderCycles, TheCheckFindsACycleAndNamesItsLines) {
 }
 
 // The layers, lowest first: a folder may include its own layer and those
-// below. A folder is placed by the longest prefix listed here.
+// below. A folder is placed by the longest prefix listed here. The window
+// goes from its leaf text routines and its toolkit (pure looks in theme,
+// drawing in shell) up through the state records to the screens, and ends
+// with the app that composes them; inside the list screen the shared list
+// pieces come first and the list frame that puts them together last.
 const std::vector<std::pair<std::string, int>> layers = {
-    {"util", 0},       {"platform", 1}, {"runners", 2}, {"details", 3},     {"servers", 4},
-    {"main", 5},       {"net", 6},      {"link", 7},    {"server_list", 7}, {"update", 7},
-    {"jobs", 8},       {"gui", 9},      {"entry", 10},  {".", 11},
+    {"util", 0},
+    {"platform", 1},
+    {"runners", 2},
+    {"details", 3},
+    {"servers", 4},
+    {"main", 5},
+    {"net", 6},
+    {"link", 7},
+    {"server_list", 7},
+    {"update", 7},
+    {"jobs", 8},
+    {"gui", 9},
+    {"gui/shared", 9},
+    {"gui/theme", 10},
+    {"gui/shell", 11},
+    {"gui/state", 12},
+    {"gui/intro", 13},
+    {"gui/actualizar", 13},
+    {"gui/lista/common", 13},
+    {"gui/lista/filters", 14},
+    {"gui/lista/join", 14},
+    {"gui/lista/apartar", 14},
+    {"gui/lista/table", 15},
+    {"gui/lista/page", 16},
+    {"gui/lista/report", 17},
+    {"gui/lista", 18},
+    {"gui/start", 19},
+    {"gui/app", 20},
+    {"entry", 21},
+    {".", 22},
 };
 
 std::optional<int> layer_of(const std::string& folder) {
@@ -180,7 +211,7 @@ TEST(FolderLayers, EveryFolderHasALayerAndIncludesOnlyItsOwnOrLower) {
     EXPECT_TRUE(report.empty()) << report;
 }
 
-TEST(FolderCycles, DISABLED_NoFolderOfTheSourcesIncludesItselfBack) {
+TEST(FolderCycles, NoFolderOfTheSourcesIncludesItselfBack) {
     const FolderGraph graph = read_folder_graph(fs::path(KALV_SOURCE_DIR) / "src");
     ASSERT_FALSE(graph.empty());
     std::string report;

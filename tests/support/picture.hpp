@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/colour.hpp"
+#include "gui/theme/colour.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xvfb.hpp"
 

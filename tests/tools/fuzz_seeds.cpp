@@ -19,7 +19,6 @@
 #include "net/kalv_list/codes.hpp"
 #include "net/quic/frames.hpp"
 #include "net/status/status_lines.hpp"
-#include "net/status/status_lines.hpp"
 #include "platform/posix/desktop_entry.hpp"
 #include "support/pe_builder.hpp"
 

@@ -13,9 +13,9 @@
 
 #include "main/switches.hpp"
 #include "gallery_window.hpp"
-#include "gui/app_state.hpp"
-#include "gui/lista/detail_views.hpp"
-#include "gui/lista/list_views.hpp"
+#include "gui/state/app_state.hpp"
+#include "gui/lista/page/detail_views.hpp"
+#include "gui/lista/common/list_views.hpp"
 
 namespace kalv {
 namespace {

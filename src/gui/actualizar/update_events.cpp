@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "gui/frame_steps.hpp"
+#include "gui/state/frame_steps.hpp"
 #include "update/source.hpp"
 
 namespace kalv {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "gui/app_state.hpp"
+#include "gui/state/app_state.hpp"
 #include "update/status.hpp"
 #include "util/bilingual.hpp"
 #include "util/result.hpp"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "gui/actualizar/update_events.hpp"
-#include "gui/colour.hpp"
+#include "gui/theme/colour.hpp"
 #include "gui/shell/fields.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/popups.hpp"

@@ -6,7 +6,7 @@
 // intro_pictures.hpp.
 #pragma once
 
-#include "gui/raw_input.hpp"
+#include "gui/shell/raw_input.hpp"
 
 namespace kalv {
 

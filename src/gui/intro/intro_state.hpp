@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "gui/geometry.hpp"
-#include "gui/instant.hpp"
-#include "gui/raw_input.hpp"
+#include "gui/theme/geometry.hpp"
+#include "gui/state/instant.hpp"
+#include "gui/shell/raw_input.hpp"
 
 namespace kalv {
 

@@ -1,6 +1,6 @@
 // The server page and the page over the list on their own, without the
 // rest of the list screen; see detail_views.hpp.
-#include "gui/lista/detail_views.hpp"
+#include "gui/lista/page/detail_views.hpp"
 #include "gui/lista/window_detail_services.hpp"
 
 namespace kalv {

@@ -3,8 +3,8 @@
 
 #include <chrono>
 
-#include "gui/launch_from_window.hpp"
-#include "gui/lista/server_cards.hpp"
+#include "gui/lista/join/launch_from_window.hpp"
+#include "gui/lista/common/server_cards.hpp"
 #include "main/data_folder.hpp"
 #include "main/player_name.hpp"
 #include "main/runner_choice.hpp"

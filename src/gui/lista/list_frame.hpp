@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/app_state.hpp"
-#include "gui/instant.hpp"
+#include "gui/state/app_state.hpp"
+#include "gui/state/instant.hpp"
 #include "util/result.hpp"
 
 namespace kalv {

@@ -1,6 +1,6 @@
 // The page over the list in its front window, behind it the veil; see
 // detail_views.hpp.
-#include "gui/lista/detail_views.hpp"
+#include "gui/lista/page/detail_views.hpp"
 #include "gui/shell/front_layer.hpp"
 #include "gui/shell/paint.hpp"
 

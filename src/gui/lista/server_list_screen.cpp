@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "gui/language_label.hpp"
+#include "gui/shared/language_label.hpp"
 #include "util/text.hpp"
 
 namespace kalv {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/app_state.hpp"
+#include "gui/state/app_state.hpp"
 #include "util/bilingual.hpp"
 
 namespace kalv {

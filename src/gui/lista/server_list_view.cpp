@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <chrono>
 
-#include "gui/language_label.hpp"
-#include "gui/lista/language_menu.hpp"
-#include "gui/lista/list_views.hpp"
-#include "gui/lista/search_box.hpp"
+#include "gui/shared/language_label.hpp"
+#include "gui/lista/filters/language_menu.hpp"
+#include "gui/lista/common/list_views.hpp"
+#include "gui/lista/filters/search_box.hpp"
 #include "gui/lista/server_list_screen.hpp"
-#include "gui/lista/detail_views.hpp"
+#include "gui/lista/page/detail_views.hpp"
 #include "gui/shell/fields.hpp"
 #include "gui/shell/fonts.hpp"
 #include "gui/shell/icons.hpp"

@@ -2,9 +2,9 @@
 // list; see window_detail_services.hpp.
 #include "gui/lista/window_detail_services.hpp"
 
-#include "gui/launch_from_window.hpp"
+#include "gui/lista/join/launch_from_window.hpp"
 #include "gui/lista/list_actions.hpp"
-#include "gui/lista/search_box.hpp"
+#include "gui/lista/filters/search_box.hpp"
 #include "jobs/list_jobs.hpp"
 #include "main/data_folder.hpp"
 #include "main/running.hpp"

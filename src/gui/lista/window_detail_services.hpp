@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "gui/app_state.hpp"
-#include "gui/lista/page_services.hpp"
+#include "gui/state/app_state.hpp"
+#include "gui/lista/page/page_services.hpp"
 
 namespace kalv {
 

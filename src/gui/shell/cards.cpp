@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "gui/card_layout.hpp"
-#include "gui/lista/small_painters.hpp"
-#include "gui/colour.hpp"
+#include "gui/theme/card_layout.hpp"
+#include "gui/theme/small_painters.hpp"
+#include "gui/theme/colour.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/painters.hpp"
 

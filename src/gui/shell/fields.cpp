@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "gui/card_layout.hpp"
-#include "gui/colour.hpp"
+#include "gui/theme/card_layout.hpp"
+#include "gui/theme/colour.hpp"
 #include "gui/shared/text_cuts.hpp"
 #include "gui/shell/fonts.hpp"
 #include "gui/shell/paint.hpp"

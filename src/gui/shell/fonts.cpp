@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "gui/colour.hpp"
+#include "gui/theme/colour.hpp"
 #include "gui/shell/glyph_source.hpp"
 #include "platform/env.hpp"
 #include "platform/files.hpp"

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/colour.hpp"
-#include "gui/flag_shapes.hpp"
+#include "gui/theme/colour.hpp"
+#include "gui/theme/flag_shapes.hpp"
 
 namespace kalv {
 

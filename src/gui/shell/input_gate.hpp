@@ -12,7 +12,7 @@
 
 #include <array>
 
-#include "gui/raw_input.hpp"
+#include "gui/shell/raw_input.hpp"
 
 namespace kalv {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/colour.hpp"
+#include "gui/theme/colour.hpp"
 #include "gui/shell/carried_fonts.hpp"
 
 namespace kalv {

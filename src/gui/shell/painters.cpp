@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "gui/lista/small_painters.hpp"
+#include "gui/theme/small_painters.hpp"
 
 namespace kalv {
 

@@ -1,6 +1,6 @@
 // Two small painters the screens share: one line of text cut with "…" to
 // a width, and the four-bar signal meter of a ping. The avatar initial is
-// the pure name_initial (gui/lista/small_painters.hpp).
+// the pure name_initial (gui/theme/small_painters.hpp).
 #pragma once
 
 #include <imgui.h>

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/colour.hpp"
-#include "gui/notice.hpp"
-#include "gui/popup_layout.hpp"
+#include "gui/theme/colour.hpp"
+#include "gui/shell/notice.hpp"
+#include "gui/theme/popup_layout.hpp"
 #include "gui/shell/icons.hpp"
 
 namespace kalv {

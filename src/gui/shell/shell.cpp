@@ -14,7 +14,7 @@
 #include <limits>
 #include <span>
 
-#include "gui/key_taps.hpp"
+#include "gui/shell/key_taps.hpp"
 #include "gui/shell/fonts.hpp"
 #include "gui/shell/input_gate.hpp"
 #include "gui/shell/window_control.hpp"

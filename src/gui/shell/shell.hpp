@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/raw_input.hpp"
+#include "gui/shell/raw_input.hpp"
 #include "util/result.hpp"
 
 namespace kalv {

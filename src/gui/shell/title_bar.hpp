@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "gui/colour.hpp"
+#include "gui/theme/colour.hpp"
 
 namespace kalv {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gui/colour.hpp"
+#include "gui/theme/colour.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/theme/ornaments.hpp"
-#include "gui/widget_looks.hpp"
+#include "gui/theme/widget_looks.hpp"
 #include "main/switches.hpp"
 
 namespace kalv {

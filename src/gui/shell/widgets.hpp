@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "gui/pill_kind.hpp"
+#include "gui/theme/pill_kind.hpp"
 
 namespace kalv {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/app_state.hpp"
+#include "gui/state/app_state.hpp"
 #include "gui/start/start_screen.hpp"
 #include "util/bilingual.hpp"
 

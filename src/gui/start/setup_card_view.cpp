@@ -3,7 +3,7 @@
 // folder dialogs run here, modal, inside the frame whose button was clicked.
 #include <algorithm>
 
-#include "gui/colour.hpp"
+#include "gui/theme/colour.hpp"
 #include "gui/shell/popups.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/shell.hpp"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gui/window_size.hpp"
+#include "gui/start/window_size.hpp"
 
 namespace kalv {
 

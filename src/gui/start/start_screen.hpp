@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "details/rows.hpp"
-#include "gui/app_state.hpp"
-#include "gui/raw_input.hpp"
-#include "gui/start/keyboard_focus.hpp"
+#include "gui/state/app_state.hpp"
+#include "gui/shell/raw_input.hpp"
+#include "gui/state/keyboard_focus.hpp"
 #include "util/bilingual.hpp"
 #include "util/result.hpp"
 

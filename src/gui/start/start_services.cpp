@@ -3,9 +3,9 @@
 
 #include <chrono>
 
-#include "gui/launch_from_window.hpp"
+#include "gui/lista/join/launch_from_window.hpp"
 #include "gui/lista/list_actions.hpp"
-#include "gui/poll_results.hpp"
+#include "gui/state/runner_in_use.hpp"
 #include "gui/shared/game_folder.hpp"
 #include "gui/start/setup_card.hpp"
 #include "main/switches.hpp"

@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <chrono>
 
-#include "gui/colour.hpp"
-#include "gui/lista/server_cards.hpp"
+#include "gui/theme/colour.hpp"
+#include "gui/lista/common/server_cards.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/shell.hpp"
 #include "gui/shell/widgets.hpp"
-#include "gui/shell/window_services.hpp"
+#include "gui/start/runner_detection_job.hpp"
 #include "gui/start/start_services.hpp"
 #include "gui/start/start_widgets.hpp"
-#include "gui/window_size.hpp"
+#include "gui/start/window_size.hpp"
 #include "util/bilingual.hpp"
 
 namespace kalv {

@@ -10,8 +10,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "gui/app_state.hpp"
-#include "gui/raw_input.hpp"
+#include "gui/state/app_state.hpp"
+#include "gui/shell/raw_input.hpp"
 #include "gui/start/start_screen.hpp"
 
 namespace kalv {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "gui/colour.hpp"
+#include "gui/theme/colour.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/painters.hpp"
 #include "gui/start/start_screen.hpp"

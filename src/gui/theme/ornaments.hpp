@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "gui/colour.hpp"
-#include "gui/geometry.hpp"
+#include "gui/theme/colour.hpp"
+#include "gui/theme/geometry.hpp"
 
 namespace kalv {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/app_state.hpp"
+#include "gui/state/app_state.hpp"
 #include "main/mods_aside.hpp"
 #include "util/result.hpp"
 
