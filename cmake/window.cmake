@@ -1,4 +1,4 @@
-# The window: Dear ImGui (Debian's static libimgui with its GLFW and OpenGL 3
+# What the drawing layers need: Dear ImGui (Debian's static libimgui with its GLFW and OpenGL 3
 # backends), GLFW 3, OpenGL, stb (libstb.so already holds the stb
 # implementations) and the carried fonts. The fonts are embedded in the
 # program at build time so it needs no files beside it; scripts/setup unpacks
@@ -38,14 +38,3 @@ set_source_files_properties(${KALV_FONTS_DIR}/carried_fonts.cpp PROPERTIES
 # The fonts' licence goes beside the program.
 configure_file(${CMAKE_SOURCE_DIR}/cmake/fonts-licence.txt ${CMAKE_BINARY_DIR}/fonts-licence.txt COPYONLY)
 
-file(GLOB_RECURSE KALV_WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/gui/shell/*.cpp)
-list(APPEND KALV_WINDOW_SOURCES ${CMAKE_SOURCE_DIR}/src/gui/app/window_app.cpp
-  ${CMAKE_SOURCE_DIR}/src/gui/app/window_services.cpp ${CMAKE_SOURCE_DIR}/src/gui/app/run_window.cpp)
-file(GLOB_RECURSE KALV_SCREEN_VIEWS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/gui/*_view.cpp)
-list(FILTER KALV_SCREEN_VIEWS EXCLUDE REGEX "/src/gui/shell/")
-list(APPEND KALV_WINDOW_SOURCES ${KALV_SCREEN_VIEWS})
-add_library(kalv_window STATIC ${KALV_WINDOW_SOURCES} ${KALV_FONTS_DIR}/carried_fonts.cpp)
-target_link_libraries(kalv_window PUBLIC kalv_gui PkgConfig::IMGUI PkgConfig::STB PkgConfig::FREETYPE glfw
-  OpenGL::GL ${CMAKE_DL_LIBS})
-# The toolkit's vector arithmetic (ImVec2 + ImVec2 ...).
-target_compile_definitions(kalv_window PUBLIC IMGUI_DEFINE_MATH_OPERATORS)
