@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 extern char** environ;
@@ -40,9 +39,13 @@ void write_file(const fs::path& path, std::string_view bytes) {
 }
 
 std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("cannot read " + path.string());
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    return bytes;
 }
 
 std::vector<std::string> list_dir(const fs::path& folder) {
@@ -78,7 +81,7 @@ bool scrubbed(std::string_view name) {
 
 }  // namespace
 
-RunResult run_program(const fs::path& program, const std::vector<std::string>& args, const RunOptions& options) {
+std::vector<std::string> child_environment(const RunOptions& options) {
     std::vector<std::string> env_strings;
     for (char** e = environ; *e; ++e) {
         std::string_view entry(*e);
@@ -88,6 +91,11 @@ RunResult run_program(const fs::path& program, const std::vector<std::string>& a
     }
     for (const auto& [name, value] : options.env)
         if (value) env_strings.push_back(name + "=" + *value);
+    return env_strings;
+}
+
+RunResult run_program(const fs::path& program, const std::vector<std::string>& args, const RunOptions& options) {
+    std::vector<std::string> env_strings = child_environment(options);
 
     std::vector<char*> envp, argv;
     for (auto& s : env_strings) envp.push_back(s.data());
