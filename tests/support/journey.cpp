@@ -117,19 +117,22 @@ FakeReply Journey::answer(const FakeRequest& request) {
     return {404, R"({"error":"not found"})"};
 }
 
-std::vector<FakeRequest> Journey::requests_to(std::string_view method, std::string_view target_start) const {
+std::vector<FakeRequest> Journey::requests_to(std::string_view method, std::string_view target_start,
+                                             std::string_view part) const {
     std::vector<FakeRequest> found;
     for (auto& r : list_->requests())
-        if (r.method == method && r.target.starts_with(target_start)) found.push_back(r);
+        if (r.method == method && r.target.starts_with(target_start) && r.target.find(part) != std::string::npos)
+            found.push_back(r);
     return found;
 }
 
-bool Journey::wait_requests(std::string_view method, std::string_view target_start, std::size_t count,
-                            std::chrono::milliseconds limit) {
-    if (eventually([&] { return requests_to(method, target_start).size() >= count; }, limit)) return true;
+bool Journey::wait_requests(std::string_view method, std::string_view target_start, std::string_view part,
+                            std::size_t count, std::chrono::milliseconds limit) {
+    if (eventually([&] { return requests_to(method, target_start, part).size() >= count; }, limit)) return true;
     std::string logged;
     for (const auto& r : list_->requests()) logged += "\n  " + r.method + " " + r.target;
-    ADD_FAILURE() << "the list never got " << count << " x " << method << " " << target_start << "; it got:" << logged;
+    ADD_FAILURE() << "the list never got " << count << " x " << method << " " << target_start << "…" << part
+                  << "; it got:" << logged;
     return false;
 }
 
@@ -175,7 +178,14 @@ bool Journey::open() {
         return false;
     }
     desk_->focus(window_);
-    return wait_requests("GET", "/v1/servers?page=1");
+    if (!wait_requests("GET", "/v1/servers?page=1")) return false;
+    // The first row's name drawn in the table (at the opening size).
+    return wait_picture("the first rows", [](const Picture& p) {
+        int bright = 0;
+        for (int x = 77; x < 135; ++x)
+            for (int y = 288; y < 302; ++y) bright += p.at(x, y).r > 200;
+        return p.width == 1040 && bright > 20;
+    });
 }
 
 WindowBox Journey::box() { return desk_->box(window_).value_or(WindowBox{}); }

@@ -73,11 +73,13 @@ public:
 
     // Requests the list has served, in order.
     std::vector<FakeRequest> requests() const { return list_->requests(); }
-    // Requests whose method and target start as given ("GET /v1/servers?").
-    std::vector<FakeRequest> requests_to(std::string_view method, std::string_view target_start) const;
+    // Requests of `method` whose target starts with `target_start` ("/v1/servers?")
+    // and holds `part` ("&sort=name") somewhere.
+    std::vector<FakeRequest> requests_to(std::string_view method, std::string_view target_start,
+                                         std::string_view part = {}) const;
     // Waits until at least `count` such requests were logged.
-    bool wait_requests(std::string_view method, std::string_view target_start, std::size_t count = 1,
-                       std::chrono::milliseconds limit = std::chrono::seconds(20));
+    bool wait_requests(std::string_view method, std::string_view target_start, std::string_view part = {},
+                       std::size_t count = 1, std::chrono::milliseconds limit = std::chrono::seconds(20));
 
     // The window's picture now.
     Picture picture();

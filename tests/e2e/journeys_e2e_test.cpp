@@ -1,0 +1,361 @@
+// Journeys through the real window as a player makes them: `kalv` with no
+// argument on a virtual display, its list from a loopback list service,
+// driven by real X input (pointer moves, presses held as a hand holds them,
+// keys, typing), each step judged by its effect: the requests the list
+// logged, the files written, and what the window shows. Skipped where no
+// virtual display can be started.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <ostream>
+
+#include "gui/colour.hpp"
+#include "gui/lista/language_menu.hpp"
+#include "support/journey.hpp"
+#include "support/picture.hpp"
+
+namespace kalv {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Journey;
+using test::Picture;
+
+// Where the list screen puts what the journeys touch, in window points, for
+// a window `width` wide: the filter bar wraps under the search box below
+// 860 points, which moves the table down by one bar; the rows are 62 points
+// at the 1.07 scale of a page at least 700 wide.
+struct ListPlaces {
+    int width;
+    int header_y() const { return width < 860 ? 303 : 253; }
+    int row_y(int row) const { return header_y() + 50 + static_cast<int>(66.4 * (row - 1)); }  // row from 1
+    int row_text_x() const { return 200; }
+    int join_x() const { return width - 67; }
+    int status_y() const { return 665; }
+};
+
+bool is_veil_dark(Colour c) { return c.r < 38 && c.g < 28 && c.b < 46; }
+
+// The card of a page shown over the list: the light box around the
+// window's content centre, found by walking out from it until the veiled
+// list begins (six veiled pixels in a row). None when the centre is itself
+// veiled or unveiled list (no card there).
+std::optional<test::WindowBox> card_at_centre(const Picture& p, int centre_y) {
+    const int cx = p.width / 2;
+    auto dark_run = [&](int x, int y, int dx, int dy) {
+        for (int i = 0; i < 6; ++i) {
+            const int px = x + dx * i, py = y + dy * i;
+            if (px < 0 || py < 0 || px >= p.width || py >= p.height || !is_veil_dark(p.at(px, py))) return false;
+        }
+        return true;
+    };
+    auto walk = [&](int x, int y, int dx, int dy) {
+        while (x > 0 && y > 0 && x < p.width - 1 && y < p.height - 1 && !dark_run(x, y, dx, dy)) x += dx, y += dy;
+        return dx ? x : y;
+    };
+    if (dark_run(cx, centre_y, 1, 0)) return std::nullopt;
+    const int left = walk(cx, centre_y, -1, 0), right = walk(cx, centre_y, 1, 0);
+    if (right - left < 300) return std::nullopt;
+    const int top = walk(left + 8, centre_y, 0, -1), bottom = walk(left + 8, centre_y, 0, 1);
+    if (bottom - top < 120) return std::nullopt;
+    return test::WindowBox{left, top, right - left, bottom - top};
+}
+
+// The x centres of the button labels in a card's button row (40 points
+// high, 62 above the card's bottom), right-most first: runs of columns that
+// hold light label text.
+std::vector<int> button_centres(const Picture& p, const test::WindowBox& card) {
+    std::vector<int> centres;
+    const int top = card.y + card.height - 58, bottom = card.y + card.height - 26;
+    int run_end = -1, last_lit = -1;
+    for (int x = card.x + card.width - 22; x > card.x + 22; --x) {
+        bool lit = false;
+        for (int y = top; y < bottom && !lit; ++y) lit = p.at(x, y).r > 150 || p.at(x, y).g > 150;
+        if (lit) {
+            if (run_end < 0) run_end = x;
+            last_lit = x;
+        } else if (run_end >= 0 && last_lit - x > 14) {
+            centres.push_back((run_end + last_lit) / 2);
+            run_end = -1;
+        }
+    }
+    if (run_end >= 0) centres.push_back((run_end + last_lit) / 2);
+    return centres;
+}
+
+// The list (or page) behind a card is the picture from before, under the
+// veil: checked on a grid outside the card and its shadow, in the parts of
+// the screen that a pointer over the card does not change (everything above
+// the table and the status bar). At least nine in ten points must match.
+bool veiled_behind(const Picture& before, const Picture& now, const test::WindowBox& card, int above_y) {
+    int checked = 0, matching = 0;
+    auto sample = [&](int x, int y) {
+        if (x >= card.x - 60 && x < card.x + card.width + 60 && y >= card.y - 60 && y < card.y + card.height + 80)
+            return;
+        ++checked;
+        matching += test::distance(now.at(x, y), test::over(palette::veil, before.at(x, y))) <= 8;
+    };
+    for (int x = 4; x < now.width - 4; x += 12) {
+        for (int y = 60; y < above_y; y += 9) sample(x, y);
+        for (int y = now.height - 24; y < now.height - 4; y += 6) sample(x, y);
+    }
+    return checked > 50 && matching * 10 >= checked * 9;
+}
+
+// The same points as they were: no veil any more.
+bool unveiled(const Picture& before, const Picture& now, int above_y) {
+    int checked = 0, matching = 0;
+    for (int x = 4; x < now.width - 4; x += 12)
+        for (int y = 60; y < above_y; y += 9, ++checked) matching += test::distance(now.at(x, y), before.at(x, y)) <= 8;
+    return checked > 50 && matching * 10 >= checked * 9;
+}
+
+constexpr auto held = 300ms;
+
+// The journeys named DISABLED_ wait for the window's input fixes now being
+// made (held presses kept alive, Join on a hovered row, pages drawn in a
+// layer above the veil, keys acting in the frame they arrive, Enter in the
+// name entry, a language menu inside the window); run them with
+// --gtest_also_run_disabled_tests.
+
+class Journeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
+            GTEST_SKIP() << "no Xvfb or xdotool on this machine";
+    }
+};
+
+// The window's size for a journey: the size it opens at, its minimum, or
+// the whole screen (the virtual display has no window manager to maximise
+// it, so the journey gives it the screen's size itself).
+struct Size {
+    const char* name;
+    int width, height;
+};
+constexpr Size opening{"opening", 1040, 680}, smallest{"smallest", 820, 560}, screen{"screen", 1280, 1024};
+
+struct JoinCase {
+    const char* language;
+    Size size;
+    int row;
+};
+
+void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.language << " " << c.size.name << " row " << c.row; }
+
+class JoinJourney : public Journeys, public ::testing::WithParamInterface<JoinCase> {};
+
+// Join on a row the pointer hovers (not the highlighted one), held as a hand
+// holds it: the list is asked to resolve that row's code, the join card
+// shows over the veiled list, and its Cancel button closes it.
+TEST_P(JoinJourney, DISABLED_FromAHoveredRowShownAndCancelled) {
+    const JoinCase c = GetParam();
+    Journey j(KALV_BINARY, c.language);
+    test::write_file(j.data_folder() / "name.txt", "Tester");
+    j.lock(), j.answers().hold_resolve = true;
+    ASSERT_TRUE(j.open());
+    ASSERT_TRUE(j.resize(c.size.width, c.size.height));
+    const ListPlaces at{c.size.width};
+    const std::string code = j.answers().servers[static_cast<std::size_t>(c.row - 1)].code;
+    j.move(at.row_text_x(), at.row_y(c.row));
+    j.move(at.join_x(), at.row_y(c.row));
+    ASSERT_TRUE(j.wait_picture("list", [&](const Picture& p) { return p.width == c.size.width; }));
+    const Picture before = j.picture();
+    j.click(at.join_x(), at.row_y(c.row), held);
+    ASSERT_TRUE(j.wait_requests("POST", "/v1/resolve"));
+    EXPECT_EQ(test::inspect_signed(j.requests_to("POST", "/v1/resolve").at(0)).code, code);
+
+    const int centre_y = (56 + c.size.height - 30) / 2;
+    std::optional<test::WindowBox> card;
+    ASSERT_TRUE(j.wait_picture("join card", [&](const Picture& p) {
+        card = card_at_centre(p, centre_y);
+        return card && veiled_behind(before, p, *card, at.header_y() - 20) && button_centres(p, *card).size() == 1;
+    }));
+    // The card is as wide as the area allows, at most 580.
+    EXPECT_NEAR(card->width, std::min(c.size.width - 24, 580), 4);
+    const Picture shown = j.picture();
+    j.click(button_centres(shown, *card)[0], card->y + card->height - 42, held);
+    ASSERT_TRUE(j.wait_picture("list after cancel", [&](const Picture& p) {
+        return unveiled(before, p, at.header_y() - 20);
+    }));
+    EXPECT_EQ(j.requests_to("POST", "/v1/resolve").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, JoinJourney,
+                         ::testing::Values(JoinCase{"es", opening, 2}, JoinCase{"en", smallest, 3},
+                                           JoinCase{"en", screen, 4}),
+                         [](const auto& info) {
+                             return std::string(info.param.language) + "_" + info.param.size.name;
+                         });
+
+// A resolve the list refuses ends in the join failure card; its Retry asks
+// again, and Back closes the card.
+TEST_F(Journeys, DISABLED_AJoinFailureIsShownAndItsButtonsWork) {
+    Journey j(KALV_BINARY, "en");
+    test::write_file(j.data_folder() / "name.txt", "Tester");
+    j.lock(), j.answers().resolve = test::FakeReply(503, R"({"error":"busy"})");
+    ASSERT_TRUE(j.open());
+    const ListPlaces at{1040};
+    j.move(at.join_x(), at.row_y(2));
+    ASSERT_TRUE(j.wait_picture("list", [&](const Picture& p) { return p.width == 1040; }));
+    const Picture before = j.picture();
+    j.click(at.join_x(), at.row_y(2), held);
+    ASSERT_TRUE(j.wait_requests("POST", "/v1/resolve"));
+    std::optional<test::WindowBox> card;
+    auto failure_shown = [&](const Picture& p) {
+        card = card_at_centre(p, (56 + 650) / 2);
+        // Retry and Back.
+        return card && veiled_behind(before, p, *card, at.header_y() - 20) && button_centres(p, *card).size() == 2;
+    };
+    ASSERT_TRUE(j.wait_picture("failure card", failure_shown));
+    Picture shown = j.picture();
+    j.click(button_centres(shown, *card)[1], card->y + card->height - 42, held);  // Retry
+    ASSERT_TRUE(j.wait_requests("POST", "/v1/resolve", "", 2));
+    ASSERT_TRUE(j.wait_picture("failure card again", failure_shown));
+    shown = j.picture();
+    j.click(button_centres(shown, *card)[0], card->y + card->height - 42, held);  // Back
+    ASSERT_TRUE(j.wait_picture("list after back", [&](const Picture& p) { return unveiled(before, p, 230); }));
+    EXPECT_EQ(j.requests_to("POST", "/v1/resolve").size(), 2u);
+}
+
+// The report form over a server page: a reason, a text, Send pressed twice
+// in quick succession; the list gets one signed report, and the form turns
+// into its thank-you card.
+TEST_F(Journeys, DISABLED_AReportIsSentOnce) {
+    Journey j(KALV_BINARY, "es");
+    ASSERT_TRUE(j.open());
+    const ListPlaces at{1040};
+    const std::string code = j.answers().servers[2].code;
+    j.click(at.row_text_x(), at.row_y(3), held);
+    // The server page's banner: the sunset gradient across the top.
+    auto page_shown = [](const Picture& p) { return p.at(520, 150).r > 180 && p.at(520, 150).b > 120; };
+    ASSERT_TRUE(j.wait_picture("server page", page_shown));
+    const Picture page = j.picture();
+    j.click(640, 589, held);  // "Denunciar este servidor"
+    std::optional<test::WindowBox> card;
+    ASSERT_TRUE(j.wait_picture("report form", [&](const Picture& p) {
+        card = card_at_centre(p, 340);
+        return card && card->height > 450 && veiled_behind(page, p, *card, 75);
+    }));
+    // Everything under the intro text is laid out at fixed distances, so
+    // its places follow from the card's bottom edge.
+    const int bottom = card->y + card->height;
+    j.click(card->x + 120, bottom - 370, held);  // the first reason, "Nombre engañoso o suplantación"
+    j.click(card->x + 200, bottom - 136, held);  // the text box
+    j.type("Copia el nombre");
+    const Picture filled = j.picture();
+    const int send = button_centres(filled, *card).at(0);
+    j.click(send, card->y + card->height - 42);
+    j.click(send, card->y + card->height - 42);
+    ASSERT_TRUE(j.wait_requests("POST", "/v1/report"));
+    ASSERT_TRUE(j.wait_picture("thank-you card", [&](const Picture& p) {
+        auto thanks = card_at_centre(p, 340);
+        return thanks && thanks->height < 300;
+    }));
+    const auto reports = j.requests_to("POST", "/v1/report");
+    ASSERT_EQ(reports.size(), 1u);
+    const test::SignedPost post = test::inspect_signed(reports[0]);
+    EXPECT_TRUE(post.signature);
+    EXPECT_EQ(post.code, code);
+    EXPECT_EQ(post.reason, "name");
+    EXPECT_EQ(post.text, "Copia el nombre");
+}
+
+// Down, Down, Enter from the list opens the third row's page (the first row
+// is highlighted at the start); its Join then asks for that row's code.
+TEST_F(Journeys, DISABLED_DownDownEnterOpensTheRightServerPage) {
+    Journey j(KALV_BINARY, "en");
+    test::write_file(j.data_folder() / "name.txt", "Tester");
+    j.lock(), j.answers().hold_resolve = true;
+    ASSERT_TRUE(j.open());
+    j.move(520, 20);
+    j.keys({"Down", "Down", "Return"});
+    auto page_shown = [](const Picture& p) { return p.at(520, 150).r > 180 && p.at(520, 150).b > 120; };
+    ASSERT_TRUE(j.wait_picture("server page", page_shown));
+    j.click(300, 357, held);  // the page's Join
+    ASSERT_TRUE(j.wait_requests("POST", "/v1/resolve"));
+    EXPECT_EQ(test::inspect_signed(j.requests_to("POST", "/v1/resolve").at(0)).code, j.answers().servers[2].code);
+}
+
+// The name chip opens the name entry; a name typed there and Enter saves it.
+TEST_F(Journeys, DISABLED_TheNameIsSavedWithEnter) {
+    for (const char* language : {"es", "en"}) {
+        SCOPED_TRACE(language);
+        Journey j(KALV_BINARY, language);
+        ASSERT_TRUE(j.open());
+        j.click(1040 - 200, 28, held);
+        // The pop-up under the title strip at the right, its field focused
+        // while empty.
+        ASSERT_TRUE(j.wait_picture("name entry", [](const Picture& p) {
+            return test::distance(p.at(1040 - 16 - 340, 62 + 20), p.at(1040 - 16 - 340, 62 + 60)) < 60 &&
+                   p.at(1040 - 16 - 359, 62 + 60).r != p.at(1040 - 16 - 365, 62 + 60).r;
+        }, 5s));
+        j.type("Ana_Test");
+        j.keys({"Return"});
+        const auto name_file = j.data_folder() / "name.txt";
+        ASSERT_TRUE(Journey::eventually([&] { return std::filesystem::exists(name_file); })) << name_file;
+        EXPECT_EQ(test::read_file(name_file).substr(0, 8), "Ana_Test");
+    }
+}
+
+// A menu of twenty languages: scrolled with the wheel, its last option
+// chosen with the mouse asks the list for that language.
+TEST_F(Journeys, DISABLED_TheLastLanguageOfALongMenuIsChosenByMouse) {
+    Journey j(KALV_BINARY, "es");
+    std::vector<Language> counts;
+    {
+        auto l = j.lock();
+        j.answers().languages.clear();
+        for (const char* tag : {"es", "en", "fr", "de", "it", "pt", "nl", "pl", "ru", "uk", "tr", "ar", "ja", "ko",
+                                "zh", "sv", "fi", "no", "da", "cs"}) {
+            j.answers().languages.push_back({tag, 1});
+            counts.push_back(Language{tag, 1});
+        }
+    }
+    const std::string last = language_options(counts, true).back().code;
+    ASSERT_TRUE(j.open());
+    ASSERT_TRUE(j.wait_requests("GET", "/v1/languages"));
+    j.click(507, 201, held);
+    // The open menu's pink outline under the button.
+    auto pink = [](Colour c) { return test::distance(c, palette::accent) < 60; };
+    ASSERT_TRUE(j.wait_picture("language menu", [&](const Picture& p) { return pink(p.at(401, 300)); }));
+    j.move(520, 400);
+    j.wheel(40);
+    // The menu's bottom edge: the pink outline's lowest point down its left side.
+    int bottom = 0;
+    ASSERT_TRUE(j.wait_picture("menu inside the window", [&](const Picture& p) {
+        bottom = 0;
+        for (int y = 240; y < p.height; ++y)
+            if (pink(p.at(401, y))) bottom = y;
+        return bottom > 240 && bottom < p.height - 4;
+    }));
+    j.click(520, bottom - 18, held);
+    ASSERT_TRUE(j.wait_requests("GET", "/v1/servers?page=1", "&lang=" + last)) << last;
+}
+
+// Held presses on a tab and on a sort header act, at the opening size and on
+// the whole screen.
+TEST_F(Journeys, DISABLED_HeldClicksOnATabAndASortHeader) {
+    for (const Size size : {opening, screen}) {
+        SCOPED_TRACE(size.name);
+        Journey j(KALV_BINARY, "en");
+        ASSERT_TRUE(j.open());
+        ASSERT_TRUE(j.resize(size.width, size.height));
+        const ListPlaces at{size.width};
+        // The chosen tab is filled white: All at the start.
+        auto white = [](Colour c) { return c.r > 220 && c.g > 220 && c.b > 220; };
+        ASSERT_TRUE(j.wait_picture("all tab", [&](const Picture& p) { return white(p.at(36, 144)); }));
+        j.click(158, 151, held);
+        ASSERT_TRUE(j.wait_picture("favourites tab", [&](const Picture& p) {
+            return white(p.at(118, 144)) && !white(p.at(36, 144));
+        }));
+        j.click(62, 151, held);
+        ASSERT_TRUE(j.wait_picture("all tab again", [&](const Picture& p) { return white(p.at(36, 144)); }));
+        j.click(52, at.header_y(), held);  // "Server": sort by name
+        ASSERT_TRUE(j.wait_requests("GET", "/v1/servers?page=1", "&sort=name"));
+    }
+}
+
+}  // namespace
+}  // namespace kalv
