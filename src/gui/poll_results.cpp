@@ -7,6 +7,7 @@
 #include "gui/demo_scene.hpp"
 #include "gui/launch_from_window.hpp"
 #include "gui/lista/join_actions.hpp"
+#include "gui/lista/list_error_notice.hpp"
 #include "main/switches.hpp"
 
 namespace kalv {
@@ -43,7 +44,7 @@ void apply(AppState& state, worker_result::ListPage& message, bool spanish) {
     const bool first = message.marker <= 1;
     if (!message.page) {
         if (first) state.list_status = list_failed_status;
-        state.notice_text = message.page.error();
+        state.notice_text = list_error_notice(message.page.error(), spanish);
         return;
     }
     Page& page = message.page->page;

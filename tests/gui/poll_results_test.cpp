@@ -151,7 +151,7 @@ TEST(PollResults, FailedPagesShowTheFailedListOrANotice) {
     f.apply(failed_page(3, 2, "the list did not answer in 15 s"));
     EXPECT_EQ(f.state.list_rows.size(), 1u);  // page 1's rows stay
     EXPECT_EQ(f.state.list_status, list_loaded_status);
-    EXPECT_EQ(f.state.notice_text, "the list did not answer in 15 s");
+    EXPECT_EQ(f.state.notice_text, "Can't reach the server list. Check your internet connection.");
     EXPECT_FALSE(f.state.more_loading);
 
     f.state.list_status = list_loading_status;
