@@ -1,6 +1,8 @@
 // The page frame rule and the page actions; see page_actions.hpp.
 #include "gui/lista/page_actions.hpp"
 
+#include "gui/lista/search_box.hpp"
+
 #include <algorithm>
 
 #include "build_constants.hpp"
@@ -131,9 +133,8 @@ void apply_page_action(AppState& state, const PageAction& action, const PageServ
             const Result<void> opened = services.open_pasted_text(state, text);
             if (!opened) {
                 state.notice_text = opened.error();
-            } else {
-                state.search_text.clear();
-                state.search_kind = pasted::Text{};
+            } else if (clear_opened_search(state)) {
+                call(services.refresh_list, state);
             }
         }
     } else if (std::holds_alternative<ToggleFreeSlots>(action)) {
