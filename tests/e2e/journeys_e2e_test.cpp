@@ -35,31 +35,23 @@ struct ListPlaces {
     int status_y() const { return 665; }
 };
 
-bool is_veil_dark(Colour c) { return c.r < 38 && c.g < 28 && c.b < 46; }
-
-// The card of a page shown over the list: the light box around the
-// window's content centre, found by walking out from it until the veiled
-// list begins (six veiled pixels in a row). None when the centre is itself
-// veiled or unveiled list (no card there).
-std::optional<test::WindowBox> card_at_centre(const Picture& p, int centre_y) {
-    const int cx = p.width / 2;
-    auto dark_run = [&](int x, int y, int dx, int dy) {
-        for (int i = 0; i < 6; ++i) {
-            const int px = x + dx * i, py = y + dy * i;
-            if (px < 0 || py < 0 || px >= p.width || py >= p.height || !is_veil_dark(p.at(px, py))) return false;
-        }
-        return true;
-    };
-    auto walk = [&](int x, int y, int dx, int dy) {
-        while (x > 0 && y > 0 && x < p.width - 1 && y < p.height - 1 && !dark_run(x, y, dx, dy)) x += dx, y += dy;
-        return dx ? x : y;
-    };
-    if (dark_run(cx, centre_y, 1, 0)) return std::nullopt;
-    const int left = walk(cx, centre_y, -1, 0), right = walk(cx, centre_y, 1, 0);
-    if (right - left < 300) return std::nullopt;
-    const int top = walk(left + 8, centre_y, 0, -1), bottom = walk(left + 8, centre_y, 0, 1);
+// The card of a page shown over the list, `width` points wide and centred
+// on (cx, cy): its left edge follows from the layout; its top and bottom
+// are found down the column just inside that edge, where only the card's
+// smooth gradient lies, as the first jump of more than 10 in a colour
+// channel from one pixel to the next (its outline, then the veil and the
+// shadow outside). None unless the picture shows such a card there.
+std::optional<test::WindowBox> card_box(const Picture& p, int width, int cx, int cy) {
+    const int left = cx - width / 2, x = left + 2;
+    if (left < 4 || left + width > p.width - 4 || cy < 2 || cy >= p.height - 2) return std::nullopt;
+    auto jump = [&](int x0, int y0, int x1, int y1) { return test::distance(p.at(x0, y0), p.at(x1, y1)) > 10; };
+    // The outline and the veil beside the card's left edge.
+    if (!jump(x, cy, left - 4, cy)) return std::nullopt;
+    int top = cy, bottom = cy;
+    while (top > 1 && !jump(x, top, x, top - 1)) --top;
+    while (bottom < p.height - 2 && !jump(x, bottom, x, bottom + 1)) ++bottom;
     if (bottom - top < 120) return std::nullopt;
-    return test::WindowBox{left, top, right - left, bottom - top};
+    return test::WindowBox{left, top - 1, width, bottom - top + 3};
 }
 
 // The x centres of the button labels in a card's button row (40 points
@@ -113,10 +105,10 @@ bool unveiled(const Picture& before, const Picture& now, int above_y) {
 
 constexpr auto held = 300ms;
 
-// The journeys named DISABLED_ wait for the window's input fixes now being
-// made (held presses kept alive, Join on a hovered row, pages drawn in a
-// layer above the veil, keys acting in the frame they arrive, Enter in the
-// name entry, a language menu inside the window); run them with
+// The journeys named DISABLED_ wait for the window's input fixes (held
+// presses kept alive, Join on a hovered row, pages drawn in a layer above
+// the veil, keys acting in the frame they arrive, Enter in the name entry,
+// a language menu inside the window); with those they pass. Run them with
 // --gtest_also_run_disabled_tests.
 
 class Journeys : public ::testing::Test {
@@ -160,20 +152,22 @@ TEST_P(JoinJourney, DISABLED_FromAHoveredRowShownAndCancelled) {
     const std::string code = j.answers().servers[static_cast<std::size_t>(c.row - 1)].code;
     j.move(at.row_text_x(), at.row_y(c.row));
     j.move(at.join_x(), at.row_y(c.row));
-    ASSERT_TRUE(j.wait_picture("list", [&](const Picture& p) { return p.width == c.size.width; }));
+    // The list as drawn at the new size, with the pointer on the row.
+    ASSERT_TRUE(j.wait_still());
     const Picture before = j.picture();
     j.click(at.join_x(), at.row_y(c.row), held);
     ASSERT_TRUE(j.wait_requests("POST", "/v1/resolve"));
     EXPECT_EQ(test::inspect_signed(j.requests_to("POST", "/v1/resolve").at(0)).code, code);
 
+    // The card is as wide as the area allows, at most 580, centred on the
+    // area between the title strip and the status bar.
+    const int card_width = std::min(c.size.width - 24, 580);
     const int centre_y = (56 + c.size.height - 30) / 2;
     std::optional<test::WindowBox> card;
     ASSERT_TRUE(j.wait_picture("join card", [&](const Picture& p) {
-        card = card_at_centre(p, centre_y);
+        card = card_box(p, card_width, c.size.width / 2, centre_y);
         return card && veiled_behind(before, p, *card, at.header_y() - 20) && button_centres(p, *card).size() == 1;
     }));
-    // The card is as wide as the area allows, at most 580.
-    EXPECT_NEAR(card->width, std::min(c.size.width - 24, 580), 4);
     const Picture shown = j.picture();
     j.click(button_centres(shown, *card)[0], card->y + card->height - 42, held);
     ASSERT_TRUE(j.wait_picture("list after cancel", [&](const Picture& p) {
@@ -198,13 +192,13 @@ TEST_F(Journeys, DISABLED_AJoinFailureIsShownAndItsButtonsWork) {
     ASSERT_TRUE(j.open());
     const ListPlaces at{1040};
     j.move(at.join_x(), at.row_y(2));
-    ASSERT_TRUE(j.wait_picture("list", [&](const Picture& p) { return p.width == 1040; }));
+    ASSERT_TRUE(j.wait_still());
     const Picture before = j.picture();
     j.click(at.join_x(), at.row_y(2), held);
     ASSERT_TRUE(j.wait_requests("POST", "/v1/resolve"));
     std::optional<test::WindowBox> card;
     auto failure_shown = [&](const Picture& p) {
-        card = card_at_centre(p, (56 + 650) / 2);
+        card = card_box(p, 580, 520, (56 + 650) / 2);
         // Retry and Back.
         return card && veiled_behind(before, p, *card, at.header_y() - 20) && button_centres(p, *card).size() == 2;
     };
@@ -231,26 +225,39 @@ TEST_F(Journeys, DISABLED_AReportIsSentOnce) {
     // The server page's banner: the sunset gradient across the top.
     auto page_shown = [](const Picture& p) { return p.at(520, 150).r > 180 && p.at(520, 150).b > 120; };
     ASSERT_TRUE(j.wait_picture("server page", page_shown));
+    ASSERT_TRUE(j.wait_still());
     const Picture page = j.picture();
     j.click(640, 589, held);  // "Denunciar este servidor"
     std::optional<test::WindowBox> card;
     ASSERT_TRUE(j.wait_picture("report form", [&](const Picture& p) {
-        card = card_at_centre(p, 340);
+        card = card_box(p, 520, 520, 340);
         return card && card->height > 450 && veiled_behind(page, p, *card, 75);
     }));
     // Everything under the intro text is laid out at fixed distances, so
     // its places follow from the card's bottom edge.
     const int bottom = card->y + card->height;
     j.click(card->x + 120, bottom - 370, held);  // the first reason, "Nombre engañoso o suplantación"
+    // Chosen: a pink dot in its ring.
+    ASSERT_TRUE(j.wait_picture("reason chosen", [&](const Picture& p) {
+        return test::distance(p.at(card->x + 40, bottom - 370), palette::accent) < 40;
+    }));
     j.click(card->x + 200, bottom - 136, held);  // the text box
+    ASSERT_TRUE(j.wait_still());
     j.type("Copia el nombre");
+    // The words in the box.
+    ASSERT_TRUE(j.wait_picture("text typed", [&](const Picture& p) {
+        int bright = 0;
+        for (int x = card->x + 30; x < card->x + 200; ++x)
+            for (int y = bottom - 160; y < bottom - 140; ++y) bright += p.at(x, y).r > 200;
+        return bright > 30;
+    }));
     const Picture filled = j.picture();
     const int send = button_centres(filled, *card).at(0);
     j.click(send, card->y + card->height - 42);
     j.click(send, card->y + card->height - 42);
     ASSERT_TRUE(j.wait_requests("POST", "/v1/report"));
     ASSERT_TRUE(j.wait_picture("thank-you card", [&](const Picture& p) {
-        auto thanks = card_at_centre(p, 340);
+        auto thanks = card_box(p, 520, 520, 340);
         return thanks && thanks->height < 300;
     }));
     const auto reports = j.requests_to("POST", "/v1/report");
@@ -262,20 +269,30 @@ TEST_F(Journeys, DISABLED_AReportIsSentOnce) {
     EXPECT_EQ(post.text, "Copia el nombre");
 }
 
-// Down, Down, Enter from the list opens the third row's page (the first row
-// is highlighted at the start); its Join then asks for that row's code.
+// Down, Down, Enter from the list opens the second row's page (the first
+// Down takes the first row, nothing being highlighted at the start); its
+// Join then asks for that row's code.
 TEST_F(Journeys, DISABLED_DownDownEnterOpensTheRightServerPage) {
     Journey j(KALV_BINARY, "en");
     test::write_file(j.data_folder() / "name.txt", "Tester");
     j.lock(), j.answers().hold_resolve = true;
     ASSERT_TRUE(j.open());
     j.move(520, 20);
-    j.keys({"Down", "Down", "Return"});
+    // Each key once its effect shows: the highlighted row is lit across.
+    const ListPlaces at{1040};
+    auto lit = [&](int row) {
+        return [&, row](const Picture& p) { return p.at(300, at.row_y(row)).r > 200 && p.at(300, at.row_y(row)).b > 200; };
+    };
+    j.keys({"Down"});
+    ASSERT_TRUE(j.wait_picture("first row highlighted", lit(1)));
+    j.keys({"Down"});
+    ASSERT_TRUE(j.wait_picture("second row highlighted", lit(2)));
+    j.keys({"Return"});
     auto page_shown = [](const Picture& p) { return p.at(520, 150).r > 180 && p.at(520, 150).b > 120; };
     ASSERT_TRUE(j.wait_picture("server page", page_shown));
     j.click(300, 357, held);  // the page's Join
     ASSERT_TRUE(j.wait_requests("POST", "/v1/resolve"));
-    EXPECT_EQ(test::inspect_signed(j.requests_to("POST", "/v1/resolve").at(0)).code, j.answers().servers[2].code);
+    EXPECT_EQ(test::inspect_signed(j.requests_to("POST", "/v1/resolve").at(0)).code, j.answers().servers[1].code);
 }
 
 // The name chip opens the name entry; a name typed there and Enter saves it.
@@ -284,13 +301,21 @@ TEST_F(Journeys, DISABLED_TheNameIsSavedWithEnter) {
         SCOPED_TRACE(language);
         Journey j(KALV_BINARY, language);
         ASSERT_TRUE(j.open());
+        const Picture before = j.picture();
         j.click(1040 - 200, 28, held);
-        // The pop-up under the title strip at the right, its field focused
-        // while empty.
-        ASSERT_TRUE(j.wait_picture("name entry", [](const Picture& p) {
-            return test::distance(p.at(1040 - 16 - 340, 62 + 20), p.at(1040 - 16 - 340, 62 + 60)) < 60 &&
-                   p.at(1040 - 16 - 359, 62 + 60).r != p.at(1040 - 16 - 365, 62 + 60).r;
-        }, 5s));
+        // The pop-up under the title strip at the right: 360 wide, its right
+        // edge 16 inside the window's, its top 62 down; most of it changes.
+        const int left = 1040 - 16 - 360, top = 62;
+        ASSERT_TRUE(j.wait_picture("name entry", [&](const Picture& p) {
+            int changed = 0, all = 0;
+            for (int x = left + 4; x < left + 356; x += 4)
+                for (int y = top + 4; y < top + 114; y += 4, ++all)
+                    changed += test::distance(p.at(x, y), before.at(x, y)) > 20;
+            return changed * 2 > all;
+        }));
+        // Into the field, then the name and Enter.
+        j.click(left + 18 + 80, top + 64 + 18);
+        ASSERT_TRUE(j.wait_still());
         j.type("Ana_Test");
         j.keys({"Return"});
         const auto name_file = j.data_folder() / "name.txt";
@@ -316,21 +341,30 @@ TEST_F(Journeys, DISABLED_TheLastLanguageOfALongMenuIsChosenByMouse) {
     const std::string last = language_options(counts, true).back().code;
     ASSERT_TRUE(j.open());
     ASSERT_TRUE(j.wait_requests("GET", "/v1/languages"));
-    j.click(507, 201, held);
-    // The open menu's pink outline under the button.
+    j.click(430, 201, held);  // "Todos los idiomas"
+    // The open menu's pink outline under the button: its left side, then
+    // its lowest point down that side, which must lie inside the window.
     auto pink = [](Colour c) { return test::distance(c, palette::accent) < 60; };
-    ASSERT_TRUE(j.wait_picture("language menu", [&](const Picture& p) { return pink(p.at(401, 300)); }));
-    j.move(520, 400);
+    int left = 0, bottom = 0;
+    auto menu_edges = [&](const Picture& p) {
+        left = 0, bottom = 0;
+        for (int x = 200; x < 700 && !left; ++x)
+            if (pink(p.at(x, 300))) left = x;
+        if (left)
+            for (int y = 240; y < p.height; ++y)
+                if (pink(p.at(left, y))) bottom = y;
+        return left > 0 && bottom > 300;
+    };
+    ASSERT_TRUE(j.wait_picture("language menu", menu_edges));
+    j.move(left + 100, 400);
     j.wheel(40);
-    // The menu's bottom edge: the pink outline's lowest point down its left side.
-    int bottom = 0;
-    ASSERT_TRUE(j.wait_picture("menu inside the window", [&](const Picture& p) {
-        bottom = 0;
-        for (int y = 240; y < p.height; ++y)
-            if (pink(p.at(401, y))) bottom = y;
-        return bottom > 240 && bottom < p.height - 4;
+    // Scrolled: the chosen first option (lit white) has left the top.
+    ASSERT_TRUE(j.wait_picture("menu scrolled", [&](const Picture& p) {
+        return menu_edges(p) && bottom < p.height - 4 && p.at(left + 100, 245).r < 200;
     }));
-    j.click(520, bottom - 18, held);
+    ASSERT_TRUE(j.wait_still());
+    ASSERT_TRUE(menu_edges(j.picture()));
+    j.click(left + 100, bottom - 18, held);
     ASSERT_TRUE(j.wait_requests("GET", "/v1/servers?page=1", "&lang=" + last)) << last;
 }
 
@@ -342,16 +376,24 @@ TEST_F(Journeys, DISABLED_HeldClicksOnATabAndASortHeader) {
         Journey j(KALV_BINARY, "en");
         ASSERT_TRUE(j.open());
         ASSERT_TRUE(j.resize(size.width, size.height));
+        ASSERT_TRUE(j.wait_still());
         const ListPlaces at{size.width};
-        // The chosen tab is filled white: All at the start.
-        auto white = [](Colour c) { return c.r > 220 && c.g > 220 && c.b > 220; };
-        ASSERT_TRUE(j.wait_picture("all tab", [&](const Picture& p) { return white(p.at(36, 144)); }));
+        // The chosen tab is filled white: All at the start. The boxes lie
+        // inside each tab at every width the list is laid out for here.
+        auto white_tab = [](const Picture& p, int x0, int x1) {
+            int white = 0, all = 0;
+            for (int x = x0; x < x1; ++x)
+                for (int y = 142; y < 160; ++y, ++all) white += p.at(x, y).r > 220 && p.at(x, y).b > 220;
+            return white * 10 > all * 3;
+        };
+        auto all_chosen = [&](const Picture& p) { return white_tab(p, 45, 90) && !white_tab(p, 125, 200); };
+        ASSERT_TRUE(j.wait_picture("all tab", all_chosen));
         j.click(158, 151, held);
         ASSERT_TRUE(j.wait_picture("favourites tab", [&](const Picture& p) {
-            return white(p.at(118, 144)) && !white(p.at(36, 144));
+            return white_tab(p, 125, 200) && !white_tab(p, 45, 90);
         }));
         j.click(62, 151, held);
-        ASSERT_TRUE(j.wait_picture("all tab again", [&](const Picture& p) { return white(p.at(36, 144)); }));
+        ASSERT_TRUE(j.wait_picture("all tab again", all_chosen));
         j.click(52, at.header_y(), held);  // "Server": sort by name
         ASSERT_TRUE(j.wait_requests("GET", "/v1/servers?page=1", "&sort=name"));
     }

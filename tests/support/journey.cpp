@@ -131,8 +131,12 @@ bool Journey::wait_requests(std::string_view method, std::string_view target_sta
     if (eventually([&] { return requests_to(method, target_start, part).size() >= count; }, limit)) return true;
     std::string logged;
     for (const auto& r : list_->requests()) logged += "\n  " + r.method + " " + r.target;
+    std::error_code ec;
+    fs::create_directories(pictures_folder(), ec);
+    const fs::path path = pictures_folder() / "no request.png";
+    if (window_) save_picture(picture(), path);
     ADD_FAILURE() << "the list never got " << count << " x " << method << " " << target_start << "…" << part
-                  << "; it got:" << logged;
+                  << "; it got:" << logged << "\n(the window then: " << path.string() << ")";
     return false;
 }
 
@@ -216,6 +220,23 @@ bool Journey::wait_picture(const std::string& name, const std::function<bool(con
     save_picture(last, path);
     ADD_FAILURE() << "the window never showed " << name << " (last picture: " << path.string() << ")";
     return false;
+}
+
+bool Journey::wait_still(std::chrono::milliseconds still, std::chrono::milliseconds limit) {
+    Picture last = picture();
+    auto since = std::chrono::steady_clock::now();
+    const bool settled = eventually(
+        [&] {
+            Picture now = picture();
+            if (now.rgb != last.rgb) {
+                last = std::move(now);
+                since = std::chrono::steady_clock::now();
+            }
+            return std::chrono::steady_clock::now() - since >= still;
+        },
+        limit);
+    if (!settled) ADD_FAILURE() << "the window never stood still";
+    return settled;
 }
 
 void Journey::move(int x, int y) {

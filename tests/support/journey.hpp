@@ -87,6 +87,10 @@ public:
     // `name`.png next to the test's folders when it never does.
     bool wait_picture(const std::string& name, const std::function<bool(const Picture&)>& check,
                       std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // Waits until the window's picture has stayed the same for `still`
+    // (after input, once it has drawn everything the input caused).
+    bool wait_still(std::chrono::milliseconds still = std::chrono::milliseconds(300),
+                    std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Waits until `check` holds.
     static bool eventually(const std::function<bool()>& check,
                            std::chrono::milliseconds limit = std::chrono::seconds(20));

@@ -135,8 +135,8 @@ void XDesk::click(int x, int y, std::chrono::milliseconds hold) {
 }
 
 void XDesk::wheel(int steps) {
-    const std::string button = steps > 0 ? "5" : "4";
-    for (int i = 0; i < (steps > 0 ? steps : -steps); ++i) xdotool({"click", button});
+    if (steps == 0) return;
+    xdotool({"click", "--repeat", std::to_string(steps > 0 ? steps : -steps), "--delay", "10", steps > 0 ? "5" : "4"});
 }
 
 void XDesk::keys(const std::vector<std::string>& names) {
