@@ -119,6 +119,22 @@ protected:
     }
 };
 
+// `kalv` with no argument and a runner chosen before opens on the list: it
+// asks the list for its first page and its languages, in the player's
+// language, and draws the rows it got.
+TEST_F(Journeys, TheWindowOpensOnTheListItAskedFor) {
+    for (const char* language : {"es", "en"}) {
+        SCOPED_TRACE(language);
+        Journey j(KALV_BINARY, language);
+        ASSERT_TRUE(j.open());  // the first rows drawn
+        ASSERT_TRUE(j.wait_requests("GET", "/v1/languages"));
+        const auto pages = j.requests_to("GET", "/v1/servers?");
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pages[0].target, "/v1/servers?page=1&per=50");
+        EXPECT_EQ(j.requests_to("POST", "/v1/").size(), 0u);
+    }
+}
+
 // The window's size for a journey: the size it opens at, its minimum, or
 // the whole screen (the virtual display has no window manager to maximise
 // it, so the journey gives it the screen's size itself).
