@@ -135,6 +135,38 @@ TEST_F(Journeys, TheWindowOpensOnTheListItAskedFor) {
     }
 }
 
+// Words that find nothing, then a server's code over them: Enter opens its
+// server and empties the box, and the list is asked again without the
+// words, so going back shows the whole list and not the empty answer to
+// the old words.
+TEST_F(Journeys, DISABLED_AServerOpenedByCodeAsksTheListAgainWithoutTheWords) {
+    Journey j(KALV_BINARY, "en");
+    ASSERT_TRUE(j.open());
+    const std::string code = j.answers().servers[2].code;
+    j.click(200, 201, held);  // the search box
+    ASSERT_TRUE(j.wait_still());
+    j.type("zzz");
+    ASSERT_TRUE(j.wait_requests("GET", "/v1/servers?page=1", "&q=zzz"));
+    j.keys({"ctrl+a"});
+    j.type(code);
+    ASSERT_TRUE(j.wait_still());
+    j.keys({"Return"});
+    auto page_shown = [](const Picture& p) { return p.at(520, 150).r > 180 && p.at(520, 150).b > 120; };
+    ASSERT_TRUE(j.wait_picture("server page", page_shown));
+    ASSERT_TRUE(Journey::eventually([&] {
+        const auto pages = j.requests_to("GET", "/v1/servers?page=1");
+        return pages.size() >= 3 && pages.back().target == "/v1/servers?page=1&per=50";
+    })) << "the list was not asked again without the words";
+    // Back on the list, its rows.
+    j.keys({"Escape"});
+    ASSERT_TRUE(j.wait_picture("the list again", [](const Picture& p) {
+        int bright = 0;
+        for (int x = 77; x < 135; ++x)
+            for (int y = 288; y < 302; ++y) bright += p.at(x, y).r > 200;
+        return bright > 20;
+    }));
+}
+
 // The window's size for a journey: the size it opens at, its minimum, or
 // the whole screen (the virtual display has no window manager to maximise
 // it, so the journey gives it the screen's size itself).
