@@ -138,7 +138,8 @@ TEST_F(Journeys, TheWindowOpensOnTheListItAskedFor) {
 // Words that find nothing, then a server's code over them: Enter opens its
 // server and empties the box, and the list is asked again without the
 // words, so going back shows the whole list and not the empty answer to
-// the old words.
+// the old words. (Besides the fixes named above it needs Ctrl+A in the
+// search box to be taken every time: a modifier tapped with a key.)
 TEST_F(Journeys, DISABLED_AServerOpenedByCodeAsksTheListAgainWithoutTheWords) {
     Journey j(KALV_BINARY, "en");
     ASSERT_TRUE(j.open());
@@ -147,7 +148,16 @@ TEST_F(Journeys, DISABLED_AServerOpenedByCodeAsksTheListAgainWithoutTheWords) {
     ASSERT_TRUE(j.wait_still());
     j.type("zzz");
     ASSERT_TRUE(j.wait_requests("GET", "/v1/servers?page=1", "&q=zzz"));
+    ASSERT_TRUE(j.wait_still());
+    const Picture words = j.picture();
     j.keys({"ctrl+a"});
+    // The words selected: the field's look changes where they stand.
+    ASSERT_TRUE(j.wait_picture("words selected", [&](const Picture& p) {
+        int changed = 0;
+        for (int x = 30; x < 80; ++x)
+            for (int y = 190; y < 212; ++y) changed += test::distance(p.at(x, y), words.at(x, y)) > 20;
+        return changed > 40;
+    }));
     j.type(code);
     ASSERT_TRUE(j.wait_still());
     j.keys({"Return"});
