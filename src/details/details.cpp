@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "util/text.hpp"
 
 namespace kalv {

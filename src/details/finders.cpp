@@ -4,7 +4,7 @@
 #include <optional>
 #include <system_error>
 
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "runners/candidates.hpp"
 #include "util/text.hpp"
 

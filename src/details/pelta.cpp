@@ -6,7 +6,7 @@
 
 #include "details/details.hpp"
 #include "platform/files.hpp"
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "platform/pe_version.hpp"
 #include "util/json.hpp"
 #include "util/text.hpp"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "details/details.hpp"
-#include "main/runner_setup.hpp"
+#include "details/runner_setup.hpp"
 #include "runners/kinds.hpp"
 #include "util/result.hpp"
 

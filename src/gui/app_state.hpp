@@ -34,7 +34,7 @@
 #include "main/mods_aside.hpp"
 #include "main/profile.hpp"
 #include "main/quendris.hpp"
-#include "main/runner_setup.hpp"
+#include "details/runner_setup.hpp"
 #include "server_list/list_queries.hpp"
 #include "server_list/local_rows.hpp"
 #include "server_list/pasted.hpp"

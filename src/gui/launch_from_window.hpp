@@ -12,7 +12,7 @@
 #include "gui/app_state.hpp"
 #include "gui/lista/join_actions.hpp"
 #include "main/launch.hpp"
-#include "main/server_line.hpp"
+#include "servers/server_line.hpp"
 
 namespace kalv {
 

@@ -15,7 +15,7 @@
 #include "main/profile.hpp"
 #include "main/quendris.hpp"
 #include "main/runner_choice.hpp"
-#include "main/server_line.hpp"
+#include "servers/server_line.hpp"
 
 namespace kalv {
 

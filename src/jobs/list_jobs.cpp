@@ -2,7 +2,7 @@
 #include "jobs/list_jobs.hpp"
 
 #include "jobs/job_thread.hpp"
-#include "main/switches.hpp"
+#include "server_list/list_fixture.hpp"
 #include "server_list/fixture_list.hpp"
 
 namespace kalv {

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "jobs/channel.hpp"
+#include "util/channel.hpp"
 #include "jobs/job_thread.hpp"
 #include "net/status/status_query.hpp"
 #include "util/text.hpp"

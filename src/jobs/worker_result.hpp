@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "details/rows.hpp"
-#include "jobs/channel.hpp"
+#include "util/channel.hpp"
 #include "link/link_text.hpp"
 #include "main/launch.hpp"
 #include "server_list/list_queries.hpp"

@@ -1,6 +1,6 @@
 #include "main/carried_images.hpp"
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "util/bilingual.hpp"
 
 namespace kalv {

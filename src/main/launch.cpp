@@ -7,7 +7,7 @@
 
 #include "main/data_folder.hpp"
 #include "main/game_log.hpp"
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "main/runner_commands.hpp"
 #include "main/say.hpp"
 #include "main/state_files.hpp"

@@ -21,9 +21,9 @@
 #include "main/mods_aside.hpp"
 #include "main/module_install.hpp"
 #include "main/runner_choice.hpp"
-#include "main/runner_setup.hpp"
+#include "details/runner_setup.hpp"
 #include "main/running.hpp"
-#include "main/server_line.hpp"
+#include "servers/server_line.hpp"
 #include "util/result.hpp"
 
 namespace kalv {

@@ -13,7 +13,7 @@
 #include <unordered_set>
 
 #include "details/details.hpp"
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "main/say.hpp"
 #include "platform/file_errors.hpp"
 #include "platform/files.hpp"

@@ -10,9 +10,9 @@
 #include <optional>
 #include <system_error>
 
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "main/say.hpp"
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "platform/file_errors.hpp"
 #include "platform/files.hpp"
 #include "platform/random.hpp"

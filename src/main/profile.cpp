@@ -5,7 +5,7 @@
 
 #include <system_error>
 
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "platform/files.hpp"
 #include "util/text.hpp"
 

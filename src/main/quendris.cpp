@@ -6,7 +6,7 @@
 #include <set>
 #include <system_error>
 
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "util/text.hpp"
 
 namespace kalv {

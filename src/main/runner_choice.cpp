@@ -7,7 +7,7 @@
 
 #include "details/details.hpp"
 #include "details/finders.hpp"
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "main/say.hpp"
 #include "runners/classify.hpp"
 #include "runners/mods_folders.hpp"

@@ -13,7 +13,7 @@
 
 #include "main/profile.hpp"
 #include "main/quendris.hpp"
-#include "main/runner_setup.hpp"
+#include "details/runner_setup.hpp"
 #include "platform/registry.hpp"
 #include "runners/kinds.hpp"
 

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "main/data_folder.hpp"
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "main/say.hpp"
 #include "platform/files.hpp"
 #include "platform/random.hpp"

@@ -12,7 +12,7 @@
 
 #include "main/game_log.hpp"
 #include "main/runner_choice.hpp"
-#include "main/runner_setup.hpp"
+#include "details/runner_setup.hpp"
 #include "platform/process_start.hpp"
 #include "runners/kinds.hpp"
 #include "util/result.hpp"

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "main/player_name.hpp"
 #include "main/say.hpp"
 #include "platform/files.hpp"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/server_line.hpp"
+#include "servers/server_line.hpp"
 #include "util/json.hpp"
 #include "util/result.hpp"
 

@@ -13,15 +13,8 @@ bool spanish_texts_from(const std::optional<std::string>& kalv_lang, bool ui_is_
 bool lit_buttons_from(bool lit_set, bool show_set) { return lit_set && show_set; }
 
 // Function-local statics give the one-time, thread-safe initialisation.
-const std::optional<Fixture>& list_fixture() {
-    static const std::optional<Fixture> value = list_fixture_from(platform::get_env("KALV_LIST_FIXTURE"));
-    return value;
-}
-
-bool spanish_texts() {
-    static const bool value =
-        spanish_texts_from(platform::get_env_text("KALV_LANG"), platform::ui_language_is_spanish());
-    return value;
+bool decide_spanish_texts() {
+    return spanish_texts_from(platform::get_env_text("KALV_LANG"), platform::ui_language_is_spanish());
 }
 
 bool lit_buttons() {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <system_error>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "platform/file_lock.hpp"
 #include "platform/files.hpp"
 #include "platform/owner_only_file.hpp"

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "net/ip_address.hpp"
+#include "util/ip_address.hpp"
 #include "util/result.hpp"
 
 namespace kalv::platform {

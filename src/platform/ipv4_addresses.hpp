@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "net/ip_address.hpp"
+#include "util/ip_address.hpp"
 #include "util/result.hpp"
 
 namespace kalv::platform {

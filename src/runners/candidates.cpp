@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "util/text.hpp"
 
 namespace kalv {

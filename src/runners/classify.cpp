@@ -9,8 +9,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "main/json_file.hpp"
-#include "servers/saved.hpp"
+#include "platform/json_file.hpp"
 #include "util/text.hpp"
 
 namespace kalv {

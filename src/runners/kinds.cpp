@@ -5,7 +5,7 @@
 
 #include <system_error>
 
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "util/text.hpp"
 
 namespace kalv {
@@ -78,6 +78,13 @@ std::vector<fs::path> module_files_in(const fs::path& folder) {
         if (fs::is_regular_file(candidate, ec)) found.push_back(candidate);
     }
     return found;
+}
+
+bool is_maker_launcher(const std::filesystem::path& path) {
+    std::u8string name = path.filename().u8string();
+    std::string_view bytes(reinterpret_cast<const char*>(name.data()), name.size());
+    if (!text::is_valid_utf8(bytes)) return false;
+    return text::equals_ascii_ci(bytes, "dorrel-launcher.exe") || text::equals_ascii_ci(bytes, "dorrel.exe");
 }
 
 }  // namespace kalv

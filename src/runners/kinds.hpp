@@ -63,6 +63,10 @@ inline constexpr std::array<std::string_view, 7> runner_program_names = {
 // ignored). False when the path has no file name or the name is not UTF-8.
 bool is_runner_program_name(const std::filesystem::path& path);
 
+// Whether the file name is the maker's launcher ("dorrel-launcher.exe" or
+// "dorrel.exe", ASCII case ignored); a name that is not UTF-8 is not.
+bool is_maker_launcher(const std::filesystem::path& path);
+
 // The text two runner program paths are compared by: the path as text
 // (invalid bytes replaced), ASCII lower-cased, every "/" turned into "\".
 // Two programs are the same runner when their keys are equal.

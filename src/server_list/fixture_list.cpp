@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "main/switches.hpp"
+#include "server_list/list_fixture.hpp"
 #include "server_list/language_tags.hpp"
 #include "servers/saved.hpp"
 #include "util/text.hpp"

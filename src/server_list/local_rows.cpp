@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "net/ip_address.hpp"
+#include "util/ip_address.hpp"
 #include "net/nearby/local_address.hpp"
 #include "util/text.hpp"
 

@@ -34,11 +34,4 @@ bool name_order(std::string_view a, std::string_view b) {
     return text::unicode_lower(a) < text::unicode_lower(b);
 }
 
-bool is_maker_launcher(const std::filesystem::path& path) {
-    std::u8string name = path.filename().u8string();
-    std::string_view bytes(reinterpret_cast<const char*>(name.data()), name.size());
-    if (!text::is_valid_utf8(bytes)) return false;
-    return text::equals_ascii_ci(bytes, "dorrel-launcher.exe") || text::equals_ascii_ci(bytes, "dorrel.exe");
-}
-
 }  // namespace kalv

@@ -1,6 +1,5 @@
-// One remembered server (`Saved`) and its JSON form inside app.json, plus two
-// small rules that live with it: the name order the screens sort rows by,
-// and the test that recognises the maker's own launcher program. Adding,
+// One remembered server (`Saved`) and its JSON form inside app.json, plus a
+// small rule that lives with it: the name order the screens sort rows by. Adding,
 // merging and trimming saved entries is not done here.
 #pragma once
 
@@ -40,9 +39,5 @@ json::Value encode_saved(const Saved& s);
 // true when a sorts before b: both fully lower-cased, then compared byte by
 // byte; a name that is a prefix of the other comes first.
 bool name_order(std::string_view a, std::string_view b);
-
-// Whether the file name is the maker's launcher ("dorrel-launcher.exe" or
-// "dorrel.exe", ASCII case ignored); a name that is not UTF-8 is not.
-bool is_maker_launcher(const std::filesystem::path& path);
 
 }  // namespace kalv

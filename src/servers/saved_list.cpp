@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "main/server_line.hpp"
+#include "servers/server_line.hpp"
 #include "util/text.hpp"
 
 namespace kalv {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "platform/file_errors.hpp"
 #include "platform/output_file.hpp"
 #include "update/update_log.hpp"

@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "jobs/channel.hpp"
+#include "util/channel.hpp"
 
 namespace kalv {
 

@@ -1,8 +1,23 @@
 #include "util/bilingual.hpp"
 
-#include "main/switches.hpp"
+#include <atomic>
 
 namespace kalv {
+
+namespace {
+std::atomic<bool (*)()> language_decider{nullptr};
+}  // namespace
+
+void hand_over_language(bool (*decide_spanish)()) { language_decider.store(decide_spanish); }
+
+bool spanish_texts() {
+    // A function-local static gives the one-time, thread-safe decision.
+    static const bool value = [] {
+        const auto decide = language_decider.load();
+        return decide != nullptr && decide();
+    }();
+    return value;
+}
 
 std::string pick_text(const Bilingual& text) { return spanish_texts() ? text.es : text.en; }
 

@@ -14,7 +14,15 @@ struct Bilingual {
     bool operator==(const Bilingual&) const = default;
 };
 
-// The half of the current language (the process-wide language flag).
+// The language of the process's texts. The program's entry hands over how
+// it is decided before any text is picked; the first pick asks it once and
+// keeps the answer for the life of the process (later hand-overs change
+// nothing). A program that hands over nothing, such as a test, shows English.
+void hand_over_language(bool (*decide_spanish)());
+// true: show the Spanish half of each text pair.
+bool spanish_texts();
+
+// The half of the process's language.
 std::string pick_text(const Bilingual& text);
 std::string pick_text(std::string spanish, std::string english);
 // The half of the language named by `spanish`.

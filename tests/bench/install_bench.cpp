@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "main/module_install.hpp"
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

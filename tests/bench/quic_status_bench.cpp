@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "net/quic/endpoint.hpp"
-#include "net/tls/status_config.hpp"
+#include "net/status/status_config.hpp"
 #include "support/quic_peer.hpp"
 #include "support/temp_dir.hpp"
 

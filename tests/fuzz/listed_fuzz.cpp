@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "net/ip_address.hpp"
+#include "util/ip_address.hpp"
 #include "net/nearby/local_address.hpp"
 #include "net/nearby/reply.hpp"
 #include "net/status/status_lines.hpp"

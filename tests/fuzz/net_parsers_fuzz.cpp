@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "net/identity_document.hpp"
-#include "net/ip_address.hpp"
+#include "util/ip_address.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

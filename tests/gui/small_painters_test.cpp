@@ -35,6 +35,12 @@ TEST(NameInitial, FirstLetterOrDigitInUpperCase) {
         {"  42x", "4"},     {"", "?"},        {"ß", "SS"},      {"maria", "M"},   {"__ñu", "Ñ"},
         {"¡Óscar!", "Ó"},  {"   ", "?"},     {"-- ..", "?"},   {"日本", "日"},   {"½ moon", "½"},
         {"ǆemal", "Ǆ"},    {"\xff" "abc", "A"}, {"ﬁle", "FI"}, {"\u3000zoe", "Z"},
+        // The whole first character: a letter with its combining accent
+        // (composed), a Thai consonant with its vowel mark, a Hangul
+        // syllable written in jamo, a Vietnamese letter with two marks.
+        {"e\u0301cole", "\u00C9"}, {"\u0E01\u0E34\u0E19", "\u0E01\u0E34"}, {"\u1100\u1161\u11A8x", "\uAC01"},
+        {"\u1ec7 vui", "\u1EC6"}, {"\u0627\u0644\u0639\u0631\u0628\u064A\u0629", "\u0627"},
+        {"\U0001F600 smile", "S"},
     };
     for (auto [text, initial] : cases) EXPECT_EQ(name_initial(text), initial) << text;
 }

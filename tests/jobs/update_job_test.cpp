@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "jobs/channel.hpp"
+#include "util/channel.hpp"
 #include "support/https_host.hpp"
 #include "support/release_signer.hpp"
 #include "support/temp_dir.hpp"

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "main/say.hpp"
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "platform/files.hpp"
 #include "support/temp_dir.hpp"
 

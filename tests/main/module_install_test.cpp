@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "main/say.hpp"
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "platform/files.hpp"
 #include "support/temp_dir.hpp"
 

@@ -12,7 +12,7 @@
 
 #include "build_constants.hpp"
 #include "support/case_name.hpp"
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "util/text.hpp"
 
 namespace kalv {

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "support/temp_dir.hpp"
 #include "util/text.hpp"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "net/identity.hpp"
 #include "net/kalv_list/base.hpp"
 #include "net/kalv_list/rounds.hpp"

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "net/identity.hpp"
 #include "net/kalv_list/certificate_signature.hpp"
 #include "net/kalv_list/codes.hpp"

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 
 namespace kalv {
 namespace {

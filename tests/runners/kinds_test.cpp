@@ -118,5 +118,23 @@ TEST(ModuleFilesIn, AFolderOfThatNameDoesNotCountALinkIsFollowed) {
     EXPECT_TRUE(module_files_in(dir / "no-such-folder").empty());
 }
 
+TEST(RunnerProgramNames, MakerLauncher) {
+    struct Case {
+        std::string path;
+        bool maker;
+    } cases[] = {
+        {"dorrel.exe", true},
+        {"/opt/games/DORREL-Launcher.EXE", true},
+        {"C:/Program Files/Dorrel/dorrel-launcher.exe", true},
+        {"dorrel.exe.bak", false},
+        {"xdorrel.exe", false},
+        {"dorrel", false},
+        {"/games/dorrel.exe/mirn.exe", false},
+        {"dorrel\xFF.exe", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_maker_launcher(c.path), c.maker) << c.path;
+}
+
 }  // namespace
 }  // namespace kalv

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/server_line.hpp"
+#include "servers/server_line.hpp"
 #include "support/temp_dir.hpp"
 
 namespace kalv {

@@ -63,23 +63,5 @@ TEST(Saved, NameOrder) {
     for (const auto& c : cases) EXPECT_EQ(name_order(c.a, c.b), c.before) << c.a << " < " << c.b;
 }
 
-TEST(Saved, MakerLauncher) {
-    struct Case {
-        std::string path;
-        bool maker;
-    } cases[] = {
-        {"dorrel.exe", true},
-        {"/opt/games/DORREL-Launcher.EXE", true},
-        {"C:/Program Files/Dorrel/dorrel-launcher.exe", true},
-        {"dorrel.exe.bak", false},
-        {"xdorrel.exe", false},
-        {"dorrel", false},
-        {"/games/dorrel.exe/mirn.exe", false},
-        {"dorrel\xFF.exe", false},
-        {"", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(is_maker_launcher(c.path), c.maker) << c.path;
-}
-
 }  // namespace
 }  // namespace kalv

@@ -14,7 +14,7 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "support/temp_dir.hpp"
 
 extern char** environ;

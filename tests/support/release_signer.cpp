@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "update/manifest.hpp"
 
 namespace kalv::test {

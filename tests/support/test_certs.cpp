@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 
 namespace kalv::test {
 

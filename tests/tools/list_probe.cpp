@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "main/switches.hpp"
 #include "net/http.hpp"
 #include "player_key_file.hpp"
 #include "server_list/list_base.hpp"
@@ -85,6 +86,7 @@ Result<Json> page(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kalv::hand_over_language(&kalv::decide_spanish_texts);
     kalv::http::global_init();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usage();

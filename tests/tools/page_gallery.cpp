@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "main/switches.hpp"
 #include "gallery_window.hpp"
 #include "gui/app_state.hpp"
 #include "gui/lista/detail_views.hpp"
@@ -86,6 +87,7 @@ private:
 }  // namespace kalv
 
 int main(int argc, char** argv) {
+    kalv::hand_over_language(&kalv::decide_spanish_texts);
     if (argc != 3) {
         std::fputs("usage: page_gallery SCENE SHOT.png\n", stderr);
         return 2;

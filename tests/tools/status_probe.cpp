@@ -24,9 +24,10 @@
 #include <optional>
 #include <string>
 
+#include "main/switches.hpp"
 #include "net/quic/endpoint.hpp"
 #include "net/status/status_query.hpp"
-#include "net/tls/status_config.hpp"
+#include "net/status/status_config.hpp"
 #include "player_key_file.hpp"
 
 using namespace kalv;
@@ -93,6 +94,7 @@ int listings(const std::string& address, const std::optional<std::string>& pin, 
 }  // namespace
 
 int main(int argc, char** argv) {
+    kalv::hand_over_language(&kalv::decide_spanish_texts);
     std::string alpn = "kalv-status/1";
     std::optional<std::string> pin;
     double timeout_s = 2.0;

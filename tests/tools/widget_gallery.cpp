@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "main/switches.hpp"
 #include "gallery_window.hpp"
 #include "gui/shell/cards.hpp"
 #include "gui/shell/fields.hpp"
@@ -49,6 +50,7 @@ private:
 }  // namespace kalv
 
 int main(int argc, char** argv) {
+    kalv::hand_over_language(&kalv::decide_spanish_texts);
     if (argc != 2) {
         std::fputs("usage: widget_gallery SHOT.png\n", stderr);
         return 2;

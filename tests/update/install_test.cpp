@@ -7,7 +7,7 @@
 
 #include <thread>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "support/https_host.hpp"
 #include "support/release_signer.hpp"
 #include "support/temp_dir.hpp"

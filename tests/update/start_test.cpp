@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "support/https_host.hpp"
 #include "support/release_signer.hpp"
 #include "support/temp_dir.hpp"

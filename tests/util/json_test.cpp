@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "support/temp_dir.hpp"
 #include "util/text.hpp"
 

@@ -24,6 +24,7 @@
 #include "main/mods_aside.hpp"
 #include "main/running.hpp"
 #include "main/switches.hpp"
+#include "server_list/list_fixture.hpp"
 
 namespace kalv {
 

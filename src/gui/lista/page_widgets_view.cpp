@@ -35,6 +35,7 @@ bool text_box(const ImRect& rect, std::string_view key, std::string& text, std::
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImVec2 cursor = window->DC.CursorPos, max = window->DC.CursorMaxPos;
     ImGui::PushFont(fonts().font(FontFamily::Text, font_size));
+    fonts().ensure_typing(ImGui::GetFont(), text);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
     ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));

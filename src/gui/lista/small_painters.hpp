@@ -29,7 +29,8 @@ int signal_bars_lit(std::uint64_t ping_ms);
 std::array<SignalBar, 4> signal_bars(float x, float y, std::uint64_t ping_ms);
 
 // The upper-case form of the first letter or digit of the text (any
-// script; it may be more than one character, as "SS" for "ß"), or "?".
+// script; it may be more than one character, as "SS" for "ß"), with the
+// marks that belong to it (the whole character, composed), or "?".
 std::string name_initial(std::string_view text);
 
 }  // namespace kalv

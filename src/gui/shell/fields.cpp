@@ -74,6 +74,8 @@ Response text_field(const ImRect& rect, std::string_view key, std::string_view h
         // seed it is given.
         ImGui::PushOverrideID(r.id);
         const std::string hint_text(hint);
+        fonts().ensure(font, hint_text);
+        fonts().ensure_typing(font, text);
         std::size_t limit = char_limit;
         ImGui::InputTextWithHint("", hint_text.c_str(), &text, ImGuiInputTextFlags_CallbackEdit, keep_within_limit,
                                  &limit);

@@ -3,8 +3,12 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "gui/shared/label_widths.hpp"
+#include "gui/shared/visual_text.hpp"
 #include "gui/shell/fonts.hpp"
 
 namespace kalv {
@@ -54,8 +58,8 @@ void rect_shadow(ImDrawList* dl, const ImRect& r, float radius, ImVec2 offset, f
     // rectangle's edge, fading to nothing blur/2 outside it.
     const int steps = std::max(1, static_cast<int>(std::ceil(blur / 2)));
     for (int i = 0; i < steps; ++i) {
-        float grow = blur / 2 * (1 - static_cast<float>(i) / steps);
-        Colour layer = scaled(c, 1.0f / steps);
+        float grow = blur / 2 * (1 - static_cast<float>(i) / static_cast<float>(steps));
+        Colour layer = scaled(c, 1.0f / static_cast<float>(steps));
         dl->AddRectFilled(base.Min - ImVec2(grow, grow), base.Max + ImVec2(grow, grow), im(layer), radius + grow);
     }
 }
@@ -117,47 +121,91 @@ float line_width(ImFont* font, float size, float spacing, std::string_view text)
 
 }  // namespace
 
+namespace {
+
+// The drawing forms of the texts that need the visual step (right-to-left
+// or uncomposed ones), by text and layout; bounded, so memory stays flat.
+std::unordered_map<std::string, std::string>& visual_forms() {
+    static std::unordered_map<std::string, std::string> forms;
+    return forms;
+}
+
+std::string form_key(std::string_view text, const ImFont* font, float size, float spacing, float wrap, float max_width) {
+    std::string key(text);
+    key.push_back('\x1f');
+    for (float v : {size, spacing, wrap, max_width}) {
+        key.append(std::to_string(v));
+        key.push_back(' ');
+    }
+    key.append(std::to_string(reinterpret_cast<std::uintptr_t>(font)));
+    return key;
+}
+
+}  // namespace
+
 Galley lay_out(std::string_view text, FontFamily family, float size, Colour colour, float spacing, float wrap,
                float max_width) {
     Galley g;
-    g.font = fonts().font(family, size);
+    FontBook& book = fonts();
+    g.font = book.font(family, size);
     g.size = size;
     g.colour = colour;
     g.spacing = spacing;
     g.wrap = wrap;
-    g.text = std::string(text);
-    if (wrap >= 0) {
+    const bool visual = needs_visual_step(text);
+    const VisualWidth width_of = [&](std::string_view v) {
+        book.ensure(g.font, v);
+        return line_width(g.font, size, spacing, v);
+    };
+    if (wrap >= 0 && !visual) {
+        g.text = std::string(text);
+        book.ensure(g.font, g.text);
         g.extent = g.font->CalcTextSizeA(size, FLT_MAX, wrap, g.text.data(), g.text.data() + g.text.size());
         return g;
     }
-    float width = line_width(g.font, size, spacing, g.text);
-    if (max_width >= 0 && width > max_width) {
-        // Keep whole characters while the cut text and "…" fit.
-        std::string kept;
-        std::string best = "\u2026";
-        for (std::size_t at = 0; at < g.text.size();) {
-            std::size_t from = at;
-            next_char(g.text, at);
-            kept.append(g.text, from, at - from);
-            std::string candidate = kept + "\u2026";
-            if (line_width(g.font, size, spacing, candidate) > max_width) break;
-            best = std::move(candidate);
+    if (visual) {
+        // Broken into lines (or cut) on the logical text, each line then put
+        // in drawing order; the lines are final, so the toolkit wraps no more.
+        auto& forms = visual_forms();
+        const std::string key = form_key(text, g.font, size, spacing, wrap, max_width);
+        auto it = forms.find(key);
+        if (it == forms.end()) {
+            if (forms.size() >= 512) forms.clear();
+            std::string form = wrap >= 0 ? wrap_visual(text, galley_wrap_width(wrap), width_of)
+                               : max_width >= 0 ? cut_to_width(text, max_width, width_of)
+                                                : visual_line(text);
+            it = forms.emplace(key, std::move(form)).first;
         }
-        g.text = std::move(best);
-        width = line_width(g.font, size, spacing, g.text);
+        g.text = it->second;
+        book.ensure(g.font, g.text);
+        if (wrap >= 0) {
+            g.wrap = FLT_MAX;
+            g.extent = g.font->CalcTextSizeA(size, FLT_MAX, 0, g.text.data(), g.text.data() + g.text.size());
+            return g;
+        }
+    } else {
+        g.text = std::string(text);
+        book.ensure(g.font, g.text);
+        if (max_width >= 0 && line_width(g.font, size, spacing, g.text) > max_width)
+            g.text = cut_to_width(text, max_width, width_of);
     }
-    g.extent = ImVec2(width, size);
+    g.extent = ImVec2(line_width(g.font, size, spacing, g.text), size);
     return g;
 }
 
 void paint_galley(ImDrawList* dl, ImVec2 pos, const Galley& g) { paint_galley(dl, pos, g, g.colour); }
 
 void paint_galley(ImDrawList* dl, ImVec2 pos, const Galley& g, Colour colour) {
-    if (g.text.empty() || is_transparent(colour)) return;
+    if (g.text.empty() || !g.font || is_transparent(colour)) return;
+    fonts().ensure(g.font, g.text);  // a galley kept from an earlier frame
     ImU32 col = im(colour);
+    // The glyphs live in the font book's texture; the draw list may be on
+    // another (a picture's) when text follows it.
+    dl->PushTextureID(g.font->ContainerAtlas->TexID);
     if (g.spacing == 0 || g.wrap >= 0) {
         dl->AddText(g.font, g.size, pos, col, g.text.data(), g.text.data() + g.text.size(),
                     g.wrap >= 0 ? g.wrap : 0.0f);
+        dl->PopTextureID();
         return;
     }
     float scale = g.size / g.font->FontSize, x = pos.x;
@@ -167,6 +215,7 @@ void paint_galley(ImDrawList* dl, ImVec2 pos, const Galley& g, Colour colour) {
         g.font->RenderChar(dl, g.size, ImVec2(x, pos.y), col, w);
         x += g.font->GetCharAdvance(w) * scale + g.spacing;
     }
+    dl->PopTextureID();
 }
 
 float strong_text_width(std::string_view text, float size, float margin) {

@@ -100,6 +100,7 @@ std::optional<std::string> language_menu(const ImRect& rect, std::span<const Lan
 void dialog_message(const std::string& message, float wrap_right) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     ImGui::PushFont(fonts().font(FontFamily::Text, 13));
+    fonts().ensure(ImGui::GetFont(), message);
     ImGui::PushStyleColor(ImGuiCol_Text, im(palette::text));
     // The toolkit takes the wrap position relative to the window's origin.
     ImGui::PushTextWrapPos(wrap_right - window->Pos.x + window->Scroll.x);
@@ -113,6 +114,7 @@ void dialog_buttons(const Notice& notice, const std::function<void()>& on_close)
     ImGui::PushID(static_cast<int>(widget_id("kalv-dialog", 0)));
     if (notice.download) {
         ImGui::PushFont(fonts().font(FontFamily::Strong, 13));
+        fonts().ensure(ImGui::GetFont(), "DescargarDownload");
         ImGui::PushStyleColor(ImGuiCol_Text, im(palette::on_accent));
         ImGui::PushStyleColor(ImGuiCol_Button, im(palette::accent));
         ImGui::PushStyleColor(ImGuiCol_ButtonHovered, im(palette::accent_hover));
@@ -124,6 +126,7 @@ void dialog_buttons(const Notice& notice, const std::function<void()>& on_close)
         ImGui::SameLine();
     }
     const std::string close = pick_text("Cerrar", "Close") + "##close";
+    fonts().ensure(ImGui::GetFont(), close);
     if (ImGui::Button(close.c_str()) && on_close) on_close();
     ImGui::PopID();
 }

@@ -128,7 +128,7 @@ private:
 };
 
 Result<void> write_shot(const std::filesystem::path& path, int width, int height) {
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
@@ -188,6 +188,11 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
     app.created();
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 130");
+    // The backend's objects now rather than on its first frame, so the
+    // font book's texture takes the toolkit atlas's place from the first
+    // frame on (the toolkit's own draw lists start on that texture).
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    fonts().upload();
     window_exists.store(true);
 
     Result<void> outcome;
@@ -209,7 +214,7 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
         if (settle > 0) --settle;
         if (next_repaint && *next_repaint <= Clock::now()) next_repaint.reset();
         control.follow_pointer();
-        if (fonts().rebuild_needed()) fonts().rebuild(true);
+        fonts().begin_frame();
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
@@ -236,6 +241,7 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
         glViewport(0, 0, fb_w, fb_h);
         glClearColor(8 / 255.0f, 8 / 255.0f, 8 / 255.0f, 180 / 255.0f);
         glClear(GL_COLOR_BUFFER_BIT);
+        fonts().upload();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         ++frame;
         if (options.shot && frame >= 4) {
@@ -248,6 +254,7 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
 
     window_exists.store(false);
     set_window_control(nullptr);
+    fonts().release_texture();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();

@@ -1,7 +1,7 @@
 // The base address check and the request URL; see base.hpp.
 #include "net/kalv_list/base.hpp"
 
-#include "net/ip_address.hpp"
+#include "util/ip_address.hpp"
 #include "util/text.hpp"
 
 namespace kalv {

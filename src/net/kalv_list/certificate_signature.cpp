@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 
 namespace kalv {
 

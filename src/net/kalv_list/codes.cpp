@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "build_constants.hpp"
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "util/text.hpp"
 
 namespace kalv {

@@ -1,8 +1,8 @@
 // Look-up, resolve and the handoff check; see resolve.hpp.
 #include "net/kalv_list/resolve.hpp"
 
-#include "net/hex.hpp"
-#include "net/ip_address.hpp"
+#include "util/hex.hpp"
+#include "util/ip_address.hpp"
 #include "net/kalv_list/certificate_signature.hpp"
 #include "net/kalv_list/codes.hpp"
 #include "net/kalv_list/rounds.hpp"

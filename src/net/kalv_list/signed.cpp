@@ -4,7 +4,7 @@
 #include <chrono>
 #include <vector>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "platform/random.hpp"
 #include "util/json.hpp"
 #include "util/text.hpp"

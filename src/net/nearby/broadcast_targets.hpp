@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "net/ip_address.hpp"
+#include "util/ip_address.hpp"
 #include "platform/ipv4_addresses.hpp"
 #include "util/result.hpp"
 

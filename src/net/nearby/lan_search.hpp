@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/ip_address.hpp"
+#include "util/ip_address.hpp"
 #include "net/status/listed.hpp"
 
 namespace kalv {

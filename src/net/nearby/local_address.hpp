@@ -4,7 +4,7 @@
 // the local server rows only such answers. Pure.
 #pragma once
 
-#include "net/ip_address.hpp"
+#include "util/ip_address.hpp"
 
 namespace kalv {
 

@@ -27,7 +27,7 @@
 #include "net/quic/stream_buffers.hpp"
 #include "net/quic/transport_config.hpp"
 #include "net/quic/transport_params.hpp"
-#include "net/tls/quic_tls.hpp"
+#include "net/quic/quic_tls.hpp"
 
 namespace kalv::quic {
 

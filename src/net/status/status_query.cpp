@@ -7,7 +7,7 @@
 #include "net/quic/endpoint.hpp"
 #include "net/status/pass.hpp"
 #include "net/status/status_lines.hpp"
-#include "net/tls/status_config.hpp"
+#include "net/status/status_config.hpp"
 #include "platform/udp.hpp"
 
 namespace kalv {

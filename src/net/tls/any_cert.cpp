@@ -3,7 +3,7 @@
 
 #include <gnutls/gnutls.h>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 
 namespace kalv::tls {
 

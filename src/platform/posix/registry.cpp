@@ -6,7 +6,7 @@
 
 #include <system_error>
 
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "platform/env.hpp"
 #include "platform/files.hpp"
 #include "util/json.hpp"

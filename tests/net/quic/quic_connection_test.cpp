@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "net/tls/status_config.hpp"
+#include "net/status/status_config.hpp"
 
 namespace kalv::quic {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "net/quic/stream_buffers.hpp"
 #include "net/quic/transport_params.hpp"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "net/quic/connection.hpp"
-#include "net/tls/status_config.hpp"
+#include "net/status/status_config.hpp"
 #include "support/quic_test_server.hpp"
 #include "support/temp_dir.hpp"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 
 namespace kalv::quic {
 namespace {

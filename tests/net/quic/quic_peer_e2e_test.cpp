@@ -7,9 +7,9 @@
 
 #include <functional>
 
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 #include "net/quic/endpoint.hpp"
-#include "net/tls/status_config.hpp"
+#include "net/status/status_config.hpp"
 #include "support/case_name.hpp"
 #include "support/quic_peer.hpp"
 #include "support/temp_dir.hpp"

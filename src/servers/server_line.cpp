@@ -1,6 +1,6 @@
 // The server line parser: pure text rules, no look-ups (the host is not
 // resolved and the fingerprint is not checked against any server here).
-#include "main/server_line.hpp"
+#include "servers/server_line.hpp"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "main/console.hpp"
+#include "entry/console.hpp"
 
 #include <sys/stat.h>
 
@@ -10,9 +10,9 @@
 #include <system_error>
 
 #include "main/carried_images.hpp"
-#include "main/console_options.hpp"
+#include "entry/console_options.hpp"
 #include "main/data_folder.hpp"
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 #include "main/launch.hpp"
 #include "main/profile.hpp"
 #include "main/quendris.hpp"

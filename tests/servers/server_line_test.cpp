@@ -1,7 +1,7 @@
 // The server line rules: what is accepted (the address kept as typed, the
 // fingerprint lower-cased) and the message of the first rule broken, both
 // halves of each message.
-#include "main/server_line.hpp"
+#include "servers/server_line.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "main/server_line.hpp"
+#include "servers/server_line.hpp"
 #include "util/result.hpp"
 
 namespace kalv {

@@ -1,6 +1,6 @@
 // GnuTLS session set up for QUIC and the hooks that move handshake bytes,
 // secrets, alerts and transport parameters between it and the transport.
-#include "net/tls/quic_tls.hpp"
+#include "net/quic/quic_tls.hpp"
 
 #include <gnutls/gnutls.h>
 

@@ -1,7 +1,7 @@
 // The offline list switch's rule: which files count as a fixture.
 #include <gtest/gtest.h>
 
-#include "main/switches.hpp"
+#include "server_list/list_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 namespace kalv {

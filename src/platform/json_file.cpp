@@ -1,6 +1,6 @@
 // read_json_file: the bounded read, then the strict parse, with the path put
 // in front of whatever went wrong.
-#include "main/json_file.hpp"
+#include "platform/json_file.hpp"
 
 #include "platform/files.hpp"
 #include "util/text.hpp"

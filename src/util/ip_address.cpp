@@ -1,6 +1,6 @@
 // Reading and writing address texts; see the header. The reader works on a
 // cursor that every step either advances or leaves where it was.
-#include "net/ip_address.hpp"
+#include "util/ip_address.hpp"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "main/console_options.hpp"
+#include "entry/console_options.hpp"
 
 #include "update/source.hpp"
 #include "util/text.hpp"

@@ -1,4 +1,4 @@
-#include "main/console_options.hpp"
+#include "entry/console_options.hpp"
 
 #include <gtest/gtest.h>
 

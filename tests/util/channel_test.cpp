@@ -1,7 +1,7 @@
 // The channel between jobs and the window: order, many senders at once,
 // sends failing only once the receiver is gone, and the receiver telling a
 // time-out from every sender being gone.
-#include "jobs/channel.hpp"
+#include "util/channel.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The status query's client configuration: the transport settings it
 // changes, the fingerprint check of AnyCert with its exact message, and a
 // configuration error before anything is sent.
-#include "net/tls/status_config.hpp"
+#include "net/status/status_config.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "net/hex.hpp"
+#include "util/hex.hpp"
 
 #include <nettle/sha2.h>
 

@@ -1,11 +1,11 @@
 // The rule behind the offline list switch: the file the variable names,
 // read whole up to fixture_size_cap, must be UTF-8 and hold one fixture
-// record; anything else means no offline list, silently. The once-per-process
-// caching is in switches.cpp.
-#include "main/switches.hpp"
+// record; anything else means no offline list, silently.
+#include "server_list/list_fixture.hpp"
 
 #include <filesystem>
 
+#include "platform/env.hpp"
 #include "platform/files.hpp"
 #include "util/text.hpp"
 
@@ -20,6 +20,12 @@ std::optional<Fixture> list_fixture_from(const std::optional<std::string>& path)
     auto fixture = read_fixture(*bytes);
     if (!fixture) return std::nullopt;
     return std::move(*fixture);
+}
+
+// A function-local static gives the one-time, thread-safe initialisation.
+const std::optional<Fixture>& list_fixture() {
+    static const std::optional<Fixture> value = list_fixture_from(platform::get_env("KALV_LIST_FIXTURE"));
+    return value;
 }
 
 }  // namespace kalv

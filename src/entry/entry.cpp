@@ -1,11 +1,12 @@
-#include "main/entry.hpp"
+#include "entry/entry.hpp"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "link/link_text.hpp"
-#include "main/console.hpp"
+#include "main/switches.hpp"
+#include "entry/console.hpp"
 #include "net/http.hpp"
 #include "platform/console.hpp"
 #include "util/text.hpp"
@@ -16,6 +17,7 @@ int program_main(int argc, char** argv, const WindowRunner& window) {
     // libcurl's process-wide set-up is not thread-safe: do it before any
     // worker thread can make a request.
     http::global_init();
+    hand_over_language(&decide_spanish_texts);
     std::vector<std::string> native(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::vector<std::string> texts;
     texts.reserve(native.size());

@@ -1,4 +1,4 @@
-#include "net/ip_address.hpp"
+#include "util/ip_address.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Building the status query's client and transport configuration.
-#include "net/tls/status_config.hpp"
+#include "net/status/status_config.hpp"
 
 #include <gnutls/gnutls.h>
 
