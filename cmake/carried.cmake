@@ -38,12 +38,23 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KALV_CLIENT_PAT
 file(SHA256 ${KALV_CLIENT_PATH} KALV_CLIENT_DIGEST)
 file(SHA256 ${KALV_HOST_PATH} KALV_HOST_DIGEST)
 
+# A set of carried images is linked as object files, placed before every
+# library on the link line of whoever links it, directly or through another
+# library: the core refers to the images but each program chooses its set,
+# so an archive's place on the line must not decide whether they are found.
+function(_kalv_carried_set name source)
+  add_library(${name}_objects OBJECT ${ARGN} ${source})
+  set_target_properties(${name}_objects PROPERTIES EXCLUDE_FROM_ALL ON)
+  target_include_directories(${name}_objects PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE $<TARGET_OBJECTS:${name}_objects>)
+endfunction()
+
 # kalv_carried: the intact images with their digests, linked into kalv.
 configure_file(${CMAKE_SOURCE_DIR}/cmake/carried_images.cpp.in ${KALV_CARRIED_DIR}/carried_images.cpp @ONLY)
 set_source_files_properties(${KALV_CARRIED_DIR}/carried_images.cpp PROPERTIES
   OBJECT_DEPENDS "${KALV_CLIENT_PATH};${KALV_HOST_PATH}")
-add_library(kalv_carried STATIC ${KALV_CARRIED_DIR}/carried_images.cpp)
-target_include_directories(kalv_carried PRIVATE ${CMAKE_SOURCE_DIR}/src)
+_kalv_carried_set(kalv_carried ${KALV_CARRIED_DIR}/carried_images.cpp)
 
 # kalv_carried_damaged: for tests only. The client image with one byte
 # flipped, carried with the intact image's digest, as a damaged download
@@ -59,5 +70,4 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/carried_images.cpp.in ${KALV_CARRIED_DI
 set(KALV_CLIENT_PATH ${KALV_CLIENT_PATH_INTACT})
 set_source_files_properties(${KALV_CARRIED_DIR}/carried_images_damaged.cpp PROPERTIES
   OBJECT_DEPENDS "${KALV_DAMAGED_CLIENT};${KALV_HOST_PATH}")
-add_library(kalv_carried_damaged STATIC EXCLUDE_FROM_ALL ${KALV_CARRIED_DIR}/carried_images_damaged.cpp ${KALV_DAMAGED_CLIENT})
-target_include_directories(kalv_carried_damaged PRIVATE ${CMAKE_SOURCE_DIR}/src)
+_kalv_carried_set(kalv_carried_damaged ${KALV_CARRIED_DIR}/carried_images_damaged.cpp ${KALV_DAMAGED_CLIENT})

@@ -63,7 +63,7 @@ RunnerDetails mirncity_details(const fs::path& program) {
     // Only the white space in front is dropped: the note is about MirnCity
     // when its first word starts with the name.
     const std::string_view trimmed = text::trim(line);
-    const std::string_view from_first = std::string_view(line).substr(trimmed.data() - line.data());
+    const std::string_view from_first = std::string_view(line).substr(static_cast<std::size_t>(trimmed.data() - line.data()));
     if (text::starts_with_ascii_ci(from_first, "mirncity")) {
         details.version = version_word(line);
     } else if (details.consoles.empty() && !platform::is_file(root / "configure.cmd")) {

@@ -98,7 +98,7 @@ Result<void> check_combinations(const ConsoleOptions& o) {
 }
 
 std::string version_line() {
-    return "Kalv " + std::string(running_version) + " (updates: " + (update_source() ? "on" : "off") + ")";
+    return "Kalv " + std::string(running_version()) + " (updates: " + (update_source() ? "on" : "off") + ")";
 }
 
 }  // namespace kalv

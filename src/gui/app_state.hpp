@@ -142,6 +142,7 @@ struct AppState {
     std::optional<std::size_t> language_menu_cursor;  // highlighted row of the language menu
     bool focus_search = false;                        // one-shot: give the search box focus
     std::optional<std::string> open_code;             // code of the server whose page or look-up is shown
+    bool show_open_row = false;                       // the keys moved the highlight: the table scrolls its line into view
     std::vector<LocalRow> local_servers;              // the last local-network search's servers
     std::optional<Instant> local_search_at;
     bool local_search_running = false;

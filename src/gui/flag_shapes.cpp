@@ -46,11 +46,17 @@ public:
     }
     void horizontal_tricolour(std::uint32_t top, std::uint32_t middle, std::uint32_t bottom) {
         const std::uint32_t colours[3] = {top, middle, bottom};
-        for (int i = 0; i < 3; ++i) rect(0, i * 14.0f / 3, 20, (i + 1) * 14.0f / 3 + 0.05f, rgb(colours[i]));
+        for (int i = 0; i < 3; ++i) {
+        const auto f = static_cast<float>(i);
+        rect(0, f * 14.0f / 3, 20, (f + 1) * 14.0f / 3 + 0.05f, rgb(colours[i]));
+    }
     }
     void vertical_tricolour(std::uint32_t left, std::uint32_t middle, std::uint32_t right) {
         const std::uint32_t colours[3] = {left, middle, right};
-        for (int i = 0; i < 3; ++i) rect(i * 20.0f / 3, 0, (i + 1) * 20.0f / 3 + 0.05f, 14, rgb(colours[i]));
+        for (int i = 0; i < 3; ++i) {
+        const auto f = static_cast<float>(i);
+        rect(f * 20.0f / 3, 0, (f + 1) * 20.0f / 3 + 0.05f, 14, rgb(colours[i]));
+    }
     }
 
     std::vector<Shape> out;
@@ -104,7 +110,7 @@ std::optional<std::vector<Shape>> flag_shapes(std::string_view code, Point origi
         g.disc(10, 7, 1.4f, rgb(0xF6B40E));
     } else if (code == "US") {
         g.rect(0, 0, 20, 14, white);
-        for (int k = 0; k <= 12; k += 2) g.band(k * 14.0f / 13, 20, 14.0f / 13, rgb(0xB22234));
+        for (int k = 0; k <= 12; k += 2) g.band(static_cast<float>(k) * 14.0f / 13, 20, 14.0f / 13, rgb(0xB22234));
         g.rect(0, 0, 9, 7.54f, rgb(0x3C3B6E));
         constexpr Point stars[10] = {{1.5f, 1.4f}, {4.5f, 1.4f}, {7.5f, 1.4f}, {3, 3.1f}, {6, 3.1f},
                                      {1.5f, 4.8f}, {4.5f, 4.8f}, {7.5f, 4.8f}, {3, 6.4f}, {6, 6.4f}};

@@ -295,11 +295,16 @@ void apply_worker_result(AppState& state, WorkerResult result, bool spanish) {
         result);
 }
 
-void poll_results(AppState& state) {
+std::size_t poll_results(AppState& state) {
     if (state.progress_rx) (void)state.progress_rx->drain();
-    if (!state.results_rx) return;
+    if (!state.results_rx) return 0;
     const bool spanish = spanish_texts();
-    while (auto message = state.results_rx->try_receive()) apply_worker_result(state, std::move(*message), spanish);
+    std::size_t applied = 0;
+    while (auto message = state.results_rx->try_receive()) {
+        apply_worker_result(state, std::move(*message), spanish);
+        ++applied;
+    }
+    return applied;
 }
 
 }  // namespace kalv

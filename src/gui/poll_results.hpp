@@ -7,6 +7,7 @@
 // saving and the clock go through the state's services.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,9 @@ namespace kalv {
 // "Denuncia enviada." / "Report sent."
 extern const Bilingual report_sent_notice;
 
-// Drains both channels of the state and applies each result.
-void poll_results(AppState& state);
+// Drains both channels of the state and applies each result; the number of
+// results applied.
+std::size_t poll_results(AppState& state);
 
 // Applies one result; `spanish` picks the notice texts.
 void apply_worker_result(AppState& state, WorkerResult result, bool spanish);

@@ -31,7 +31,7 @@ std::vector<std::uint8_t> window_icon_pixels() {
     const Colour body = palette::accent, mark = palette::on_accent;
     for (int row = 0; row < window_icon_side; ++row) {
         for (int col = 0; col < window_icon_side; ++col) {
-            float x = col + 0.5f, y = row + 0.5f;
+            float x = static_cast<float>(col) + 0.5f, y = static_cast<float>(row) + 0.5f;
             float fill = rounded_square(x, y, 2, 12);
             // A "K" in the accent's text colour.
             float k = std::max({segment(x, y, 22, 16, 22, 48, 3.5f), segment(x, y, 24, 33, 43, 16, 3.5f),
@@ -40,7 +40,7 @@ std::vector<std::uint8_t> window_icon_pixels() {
             auto ch = [&](std::uint8_t b, std::uint8_t m) {
                 return static_cast<std::uint8_t>(std::lround(b * (1 - k) + m * k));
             };
-            std::size_t at = (static_cast<std::size_t>(row) * window_icon_side + col) * 4;
+            std::size_t at = static_cast<std::size_t>(row * window_icon_side + col) * 4;
             px[at] = ch(body.r, mark.r);
             px[at + 1] = ch(body.g, mark.g);
             px[at + 2] = ch(body.b, mark.b);

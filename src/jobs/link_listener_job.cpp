@@ -12,10 +12,13 @@ LinkSink link_sink(ResultSender sender, std::function<void()> repaint) {
                     std::move(repaint)};
 }
 
-void link_listener_job(ResultSender sender, std::string pipe_name, std::filesystem::path app_folder,
+void link_listener_job(ResultSender sender, std::optional<platform::PipeServer> pipe, std::filesystem::path app_folder,
                        std::function<void()> repaint) {
-    start_detached([sink = link_sink(std::move(sender), std::move(repaint)), pipe_name = std::move(pipe_name),
-                    app_folder = std::move(app_folder)] { link_listener(sink, pipe_name, app_folder); });
+    // The pipe server moves into the job; the job's body is copyable, the
+    // server is not, so it travels behind a shared pointer.
+    auto server = std::make_shared<std::optional<platform::PipeServer>>(std::move(pipe));
+    start_detached([sink = link_sink(std::move(sender), std::move(repaint)), server,
+                    app_folder = std::move(app_folder)] { link_listener(sink, std::move(*server), app_folder); });
 }
 
 }  // namespace kalv

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "jobs/worker_result.hpp"
@@ -16,8 +17,9 @@ namespace kalv {
 // The listener's sink over the results channel.
 LinkSink link_sink(ResultSender sender, std::function<void()> repaint);
 
-// Serves the pipe of that name on a detached thread; returns at once.
-void link_listener_job(ResultSender sender, std::string pipe_name, std::filesystem::path app_folder,
-                       std::function<void()> repaint = {});
+// Serves the pipe made with the instance lock (none: logs that it could not
+// be made) on a detached thread; returns at once.
+void link_listener_job(ResultSender sender, std::optional<platform::PipeServer> pipe,
+                       std::filesystem::path app_folder, std::function<void()> repaint = {});
 
 }  // namespace kalv

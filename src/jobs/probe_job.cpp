@@ -32,10 +32,10 @@ std::vector<std::string> cleaned(const std::vector<std::string>& entries, std::s
 
 ProbeRow probe_row(const Listing& listing, std::chrono::nanoseconds handshake) {
     ProbeRow row;
-    row.name = text::clean_text(listing.name, 64);
-    row.description = text::clean_text(listing.description, 300);
-    row.players = cleaned(listing.players, probe_players_max, 32);
-    row.tags = cleaned(listing.tags, probe_tags_max, 24);
+    row.name = text::clean_text(listing.name, probe_name_chars);
+    row.description = text::clean_text(listing.description, probe_description_chars);
+    row.players = cleaned(listing.players, probe_players_max, probe_player_chars);
+    row.tags = cleaned(listing.tags, probe_tags_max, probe_tag_chars);
     row.shown = capped(shown_players(listing));
     row.max_players = listing.max_players;
     const auto ns = handshake.count();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,8 +30,14 @@ using StatusQuery = std::function<Result<StatusAnswer>(const std::string& addres
 inline constexpr std::chrono::milliseconds probe_query_time_out{2000};
 inline constexpr std::chrono::milliseconds probe_wait{2200};
 
+// What a probe row keeps of an answer: the first so many names and tags,
+// each text cut to so many characters.
 inline constexpr std::size_t probe_players_max = 256;
 inline constexpr std::size_t probe_tags_max = 8;
+inline constexpr std::size_t probe_name_chars = 64;
+inline constexpr std::size_t probe_description_chars = 300;
+inline constexpr std::size_t probe_player_chars = 32;
+inline constexpr std::size_t probe_tag_chars = 24;
 
 // The row of one listing, with the answer's handshake time.
 ProbeRow probe_row(const Listing& listing, std::chrono::nanoseconds handshake);

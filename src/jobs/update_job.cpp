@@ -9,9 +9,10 @@
 namespace kalv {
 
 void run_update(const UpdateSource& source, const std::filesystem::path& program, const std::atomic<bool>& cancel,
-                const std::filesystem::path& log_folder, const UpdateSink& sink, const UpdateNet& net) {
+                const std::filesystem::path& log_folder, const UpdateSink& sink, const UpdateNet& net,
+                const ProgramTarget& target) {
     try {
-        update_check(source, program, unix_seconds_now(), cancel, log_folder, sink, net);
+        update_check(source, program, unix_seconds_now(), cancel, log_folder, sink, net, target);
     } catch (...) {
         try {
             fail_update(log_folder, UpdateFailure::failed(stopped_text("the update", std::current_exception())), sink);
@@ -20,12 +21,10 @@ void run_update(const UpdateSource& source, const std::filesystem::path& program
     }
 }
 
-void update_job(UpdateSource source, std::filesystem::path program, std::shared_ptr<std::atomic<bool>> cancel,
-                std::filesystem::path log_folder, UpdateSink sink, UpdateNet net) {
-    if (!cancel) cancel = std::make_shared<std::atomic<bool>>(false);
-    start_detached([source = std::move(source), program = std::move(program), cancel = std::move(cancel),
-                    log_folder = std::move(log_folder), sink = std::move(sink), net = std::move(net)] {
-        run_update(source, program, *cancel, log_folder, sink, net);
+void update_job(UpdateWork work, UpdateNet net, ProgramTarget target) {
+    if (!work.cancel) work.cancel = std::make_shared<std::atomic<bool>>(false);
+    start_detached([work = std::move(work), net = std::move(net), target = std::move(target)] {
+        run_update(work.source, work.program, *work.cancel, work.log_folder, work.sink, net, target);
     });
 }
 

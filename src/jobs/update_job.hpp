@@ -10,6 +10,7 @@
 
 #include "update/install.hpp"
 #include "update/source.hpp"
+#include "update/start.hpp"
 #include "update/status.hpp"
 #include "update/update_check.hpp"
 
@@ -17,9 +18,11 @@ namespace kalv {
 
 // The check on the caller's thread.
 void run_update(const UpdateSource& source, const std::filesystem::path& program, const std::atomic<bool>& cancel,
-                const std::filesystem::path& log_folder, const UpdateSink& sink, const UpdateNet& net);
+                const std::filesystem::path& log_folder, const UpdateSink& sink, const UpdateNet& net,
+                const ProgramTarget& target);
 
-void update_job(UpdateSource source, std::filesystem::path program, std::shared_ptr<std::atomic<bool>> cancel,
-                std::filesystem::path log_folder, UpdateSink sink, UpdateNet net = https_update_net());
+// Runs the check of `work` on a detached thread; returns at once.
+void update_job(UpdateWork work, UpdateNet net = https_update_net(),
+                ProgramTarget target = platform_program_target());
 
 }  // namespace kalv

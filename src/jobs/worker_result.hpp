@@ -24,10 +24,11 @@ namespace kalv {
 
 // One server's answer to the probe job, cleaned for showing.
 struct ProbeRow {
-    std::string name;                  // clean_text(name, 64)
-    std::string description;           // clean_text(description, 300)
-    std::vector<std::string> players;  // of the first 256 names, each clean_text(name, 32), empty ones dropped
-    std::vector<std::string> tags;     // of the first 8 tags, each clean_text(tag, 24), empty ones dropped
+    // The limits are the probe_* constants of probe_job.hpp.
+    std::string name;                  // clean_text(name, probe_name_chars)
+    std::string description;           // clean_text(description, probe_description_chars)
+    std::vector<std::string> players;  // of the first probe_players_max names, each cut to probe_player_chars, empty ones dropped
+    std::vector<std::string> tags;     // of the first probe_tags_max tags, each cut to probe_tag_chars, empty ones dropped
     std::uint32_t shown = 0;           // shown_players, 4294967295 when larger
     std::uint32_t max_players = 0;
     std::uint32_t round_trip_ms = 0;   // the handshake in whole milliseconds, 4294967295 when larger

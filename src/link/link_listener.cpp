@@ -1,11 +1,9 @@
 // The link listener's loop over the local pipe.
 #include "link/link_listener.hpp"
 
-#include <system_error>
 #include <thread>
 
 #include "link/links_log.hpp"
-#include "link/single_instance.hpp"
 
 namespace kalv {
 
@@ -32,26 +30,15 @@ void serve_links(platform::PipeServer& server, const LinkSink& sink, const std::
     }
 }
 
-void link_listener(LinkSink sink, std::string pipe_name, std::filesystem::path app_folder) {
+void link_listener(LinkSink sink, std::optional<platform::PipeServer> pipe, std::filesystem::path app_folder) {
     // The thread's body: nothing may escape it.
     try {
-        auto server = platform::PipeServer::create(pipe_name);
-        if (!server) {
+        if (!pipe) {
             log_link(app_folder, "links: the pipe could not be made; a second start opens its own window");
             return;
         }
-        serve_links(*server, sink, app_folder);
+        serve_links(*pipe, sink, app_folder);
     } catch (...) {
-    }
-}
-
-void start_link_listener(LinkSink sink, std::filesystem::path app_folder) {
-    try {
-        std::thread(link_listener, std::move(sink), link_pipe_name(), app_folder).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: this window runs without a listener, as one
-        // whose pipe could not be made.
-        log_link(app_folder, "links: the pipe could not be made; a second start opens its own window");
     }
 }
 

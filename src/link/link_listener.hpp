@@ -1,5 +1,5 @@
 // The first start's side of the hand-over: a thread that serves the user's
-// pipe for the life of the process and passes each link (or request to come
+// pipe (made with the instance lock) for the life of the process and passes each link (or request to come
 // to the front) a second start sends on to the window. It touches no window
 // state: it only sends through the sink and asks for a repaint. Reading the
 // message's words is parse_pipe_message's; the second start's side is
@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "link/link_text.hpp"
@@ -37,12 +38,9 @@ inline constexpr std::chrono::milliseconds pipe_read_time{2000};
 void serve_links(platform::PipeServer& server, const LinkSink& sink, const std::filesystem::path& app_folder,
                  std::chrono::milliseconds read_time = pipe_read_time);
 
-// The listener thread's body: makes the pipe of that name and serves it; when
-// the pipe cannot be made, logs so and returns.
-void link_listener(LinkSink sink, std::string pipe_name, std::filesystem::path app_folder);
-
-// Runs link_listener for this user's pipe (link_pipe_name) on a detached
-// thread and returns at once.
-void start_link_listener(LinkSink sink, std::filesystem::path app_folder);
+// The listener thread's body: serves the pipe the start made together with
+// its instance lock (start_single_window); when there is none (it could not
+// be made), logs so and returns.
+void link_listener(LinkSink sink, std::optional<platform::PipeServer> pipe, std::filesystem::path app_folder);
 
 }  // namespace kalv

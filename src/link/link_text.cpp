@@ -104,8 +104,8 @@ std::string hand_over_message(const std::optional<std::string>& link) {
 
 std::uint64_t fnv1a_64(std::string_view bytes) {
     std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (unsigned char b : bytes) {
-        hash ^= b;
+    for (char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
         hash *= 0x100000001b3ull;
     }
     return hash;

@@ -25,10 +25,10 @@ void log_link(const std::filesystem::path& app_folder, std::string_view message)
     std::uintmax_t size = fs::file_size(path, ec);
     if (!ec && size > links_log_cap) fs::remove(path, ec);
     fs::create_directories(app_folder, ec);
-    auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-                   .count();
-    (void)platform::append_to_file(path, links_log_line(static_cast<std::int64_t>(now), message));
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    (void)platform::append_to_file(path, links_log_line(now, message));
 }
 
 }  // namespace kalv

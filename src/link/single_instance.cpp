@@ -10,7 +10,9 @@
 
 namespace kalv {
 
-platform::InstanceCheck single_instance_lock() { return platform::take_instance_lock(instance_lock_name); }
+platform::InstanceCheck single_instance_lock(const std::function<void()>& first) {
+    return platform::take_instance_lock(instance_lock_name, first);
+}
 
 std::string link_pipe_name() {
     std::string domain = platform::get_env_text("USERDOMAIN").value_or("");
@@ -33,13 +35,22 @@ bool hand_over_to(std::string_view pipe_name, std::string_view message, std::chr
 }
 
 WindowStart start_single_window(const std::optional<std::string>& argument, const std::filesystem::path& app_folder) {
+    return start_single_window(argument, app_folder, link_pipe_name());
+}
+
+WindowStart start_single_window(const std::optional<std::string>& argument, const std::filesystem::path& app_folder,
+                                const std::string& pipe_name) {
     WindowStart start;
     LinkArgument parsed = link_argument(argument);
     for (const auto& shown : parsed.ignored) log_link(app_folder, "links: ignored `" + shown + "`: not a Kalv link");
     start.link = parsed.link;
-    platform::InstanceCheck check = single_instance_lock();
+    // The pipe is made while no other start may look at the lock: one that
+    // finds the lock taken finds the pipe as well.
+    platform::InstanceCheck check = single_instance_lock([&] {
+        if (auto server = platform::PipeServer::create(pipe_name)) start.pipe.emplace(std::move(*server));
+    });
     if (check.another_running) {
-        if (hand_over(hand_over_message(start.link))) {
+        if (hand_over_to(pipe_name, hand_over_message(start.link))) {
             start.handed_over = true;
             return start;
         }

@@ -6,19 +6,23 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/instance_lock.hpp"
+#include "platform/local_pipe.hpp"
 
 namespace kalv {
 
 inline constexpr std::string_view instance_lock_name = "Local\\Kalv-app";
 
 // Whether another start of this user is running, and this start's lock when
-// it is the first. A lock that cannot be made counts as none running.
-platform::InstanceCheck single_instance_lock();
+// it is the first. A lock that cannot be made counts as none running. The
+// first start runs `first` (making its pipe) before any other start may
+// look at the lock.
+platform::InstanceCheck single_instance_lock(const std::function<void()>& first = {});
 
 // The pipe name of this user and local application data folder, from
 // USERDOMAIN, USERNAME and LOCALAPPDATA (the platform's local data folder
@@ -52,14 +56,21 @@ struct WindowStart {
     // start the link listener. Empty for a start whose hand-over failed,
     // which runs without a listener.
     std::optional<platform::InstanceLock> lock;
+    // The first start's pipe, made together with the lock so that a second
+    // start never finds the one without the other; the listener serves it.
+    // Empty without the lock, or when the pipe could not be made.
+    std::optional<platform::PipeServer> pipe;
 };
 
 // The window's start with its first argument (or none): logs arguments that
-// look like links but are not, takes the single-instance lock, and when
-// another start runs, hands the link (or "focus") over to it, logging when
-// that fails. Starting the URL-scheme registration and the listener is the
-// caller's.
+// look like links but are not, takes the single-instance lock and makes the
+// pipe in one step, and when another start runs, hands the link (or
+// "focus") over to it, logging when that fails. Starting the URL-scheme
+// registration and the listener is the caller's.
 WindowStart start_single_window(const std::optional<std::string>& argument,
                                 const std::filesystem::path& app_folder);
+// The same with the pipe's name given (a seam for tests).
+WindowStart start_single_window(const std::optional<std::string>& argument,
+                                const std::filesystem::path& app_folder, const std::string& pipe_name);
 
 }  // namespace kalv

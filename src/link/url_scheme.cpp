@@ -22,7 +22,7 @@ bool is_url_scheme_name(std::string_view name) {
 
 namespace {
 
-std::string not_a_scheme(std::string_view name) { return "`" + std::string(name) + "` is no URL scheme"; }
+std::string not_a_scheme(std::string_view name) { return std::string("`").append(name).append("` is no URL scheme"); }
 
 }  // namespace
 

@@ -41,7 +41,8 @@ std::string random_letters() {
 Result<fs::path> make_temporary_sibling(const fs::path& target) {
     std::error_code ec;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        fs::path candidate = target.parent_path() / ("." + target.filename().string() + "-copy-" + random_letters());
+        fs::path candidate =
+            target.parent_path() / std::string(".").append(target.filename().string()).append("-copy-").append(random_letters());
         if (fs::create_directory(candidate, ec)) return candidate;
         if (ec) return fail(platform::describe(ec));
     }

@@ -12,7 +12,6 @@
 
 #include "platform/json_file.hpp"
 #include "main/say.hpp"
-#include "util/hex.hpp"
 #include "platform/file_errors.hpp"
 #include "platform/files.hpp"
 #include "platform/random.hpp"
@@ -75,18 +74,23 @@ Result<void> refuse_if_game_running(const ProcessLister& lister, const Bilingual
 }
 
 // install_module_file after the image was checked: the caller has verified
-// this image and digest already, so its tens of megabytes are not hashed
-// again.
-Result<bool> install_checked_image(const fs::path& target, std::string_view image, std::string_view digest,
-                                   const ProcessLister& lister) {
+// this image against its digest already, so its tens of megabytes are not
+// hashed again, and neither is the installed file: it is compared with the
+// image.
+Result<bool> install_checked_image(const fs::path& target, std::string_view image, const ProcessLister& lister) {
     const std::string target_text = path_text(target);
 
+    // The image is checked already, so a file that holds the same bytes
+    // holds the module: a compare, no digest of the file.
     std::optional<std::string> current;
-    if (auto bytes = platform::read_file_limited(target, module_read_cap)) {
-        if (sha256_hex(*bytes) == digest) return false;
+    auto holds = platform::file_holds(target, image);
+    if (holds && *holds) return false;
+    if (holds) {
+        auto bytes = platform::read_file_limited(target, module_read_cap);
+        if (!bytes) return fail(target_text + ": " + platform::describe(bytes.error()));
         current = std::move(*bytes);
-    } else if (!platform::is_not_found(bytes.error())) {
-        return fail(target_text + ": " + platform::describe(bytes.error()));
+    } else if (!platform::is_not_found(holds.error())) {
+        return fail(target_text + ": " + platform::describe(holds.error()));
     }
 
     if (auto ok = refuse_if_game_running(
@@ -122,9 +126,9 @@ Result<bool> install_checked_image(const fs::path& target, std::string_view imag
         return fail(pick_text("No se pudo escribir " + target_text + " (¿está el juego cerrado?): " + written.error(),
                               "Could not write " + target_text + " (is the game closed?): " + written.error()));
 
-    auto back = platform::read_file_limited(target, module_read_cap);
+    auto back = platform::file_holds(target, image);
     if (!back) return fail(platform::describe(back.error()));
-    if (sha256_hex(*back) != digest)
+    if (!*back)
         return fail(pick_text(target_text + " no quedó bien escrito. Vuelve a probar.",
                               target_text + " was not written correctly. Try again."));
     return true;
@@ -159,7 +163,7 @@ ModuleImages carried_module_images() { return {carried_client_image(), carried_h
 Result<bool> install_module_file(const fs::path& target, std::string_view image, std::string_view digest,
                                  const ProcessLister& lister) {
     if (auto ok = verify_carried_image(image, digest); !ok) return fail(ok.error());
-    return install_checked_image(target, image, digest, lister);
+    return install_checked_image(target, image, lister);
 }
 
 Result<void> install_modules(const fs::path& client_folder, const fs::path& mods_folder, const ModuleImages& images,
@@ -167,10 +171,9 @@ Result<void> install_modules(const fs::path& client_folder, const fs::path& mods
     if (auto ok = verify_carried_image(images.client.bytes, images.client.digest); !ok) return ok;
     if (auto ok = verify_carried_image(images.host.bytes, images.host.digest); !ok) return ok;
 
-    auto client = install_checked_image(client_folder / client_module_name, images.client.bytes,
-                                        images.client.digest, lister);
+    auto client = install_checked_image(client_folder / client_module_name, images.client.bytes, lister);
     if (!client) return fail(client.error());
-    auto host = install_checked_image(mods_folder / host_module_name, images.host.bytes, images.host.digest, lister);
+    auto host = install_checked_image(mods_folder / host_module_name, images.host.bytes, lister);
     if (!host) return fail(host.error());
 
     const bool in_place = !*client && !*host;

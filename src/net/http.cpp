@@ -91,7 +91,8 @@ Result<Answer> send(const Request& request) {
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 0L);
     curl_easy_setopt(h, CURLOPT_FAILONERROR, 0L);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.time_limit.count()));
+    using LongMilliseconds = std::chrono::duration<long, std::milli>;  // what libcurl takes
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::chrono::duration_cast<LongMilliseconds>(request.time_limit).count());
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.body_cap));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -14,6 +14,11 @@ std::optional<std::string> get_env(const char* name);
 // The variable as text: unset or not valid UTF-8 gives nullopt.
 std::optional<std::string> get_env_text(const char* name);
 
+// Removes the variable from this process's environment, so no program it
+// starts later inherits it. Only while no other thread reads the
+// environment (at the program's start).
+void unset_env(const char* name);
+
 // LOCALAPPDATA, else $XDG_DATA_HOME, else $HOME/.local/share. Not checked for
 // being absolute: callers apply their own rule.
 std::optional<std::filesystem::path> local_app_data();

@@ -29,6 +29,12 @@ bool is_not_found(const std::error_code& code);
 // file_too_large(). The descriptor is always closed before returning.
 IoResult<std::string> read_file_limited(const std::filesystem::path& path, std::uint64_t limit);
 
+// Whether the file holds exactly these bytes. A file of another size is
+// answered from its size alone; otherwise it is read in pieces and each is
+// compared as it arrives, so the file is never held whole in memory. Fails
+// as read_file_limited does (not found, a folder, a read error).
+IoResult<bool> file_holds(const std::filesystem::path& path, std::string_view bytes);
+
 // Writes the bytes to a temporary ".tmpXXXXXX" file in the destination's own
 // folder, flushes them to the disk, then renames it over the destination, so
 // a reader sees either the old or the new content. The temporary file never

@@ -4,6 +4,7 @@
 // runtime folder on POSIX, released by the system when the holder dies).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -33,5 +34,11 @@ struct InstanceCheck {
 // Takes the flag of this name ("Local\Kalv-app") without waiting. A flag
 // that cannot be made at all reports that none is running, with no lock.
 InstanceCheck take_instance_lock(std::string_view name);
+
+// The same, and when this process takes the flag, runs `first` (making the
+// pipe a later start hands over to) before any other start may look at the
+// flag: a start that finds the flag taken finds what `first` made too. Starts
+// look one at a time, each waiting briefly for the one before.
+InstanceCheck take_instance_lock(std::string_view name, const std::function<void()>& first);
 
 }  // namespace kalv::platform

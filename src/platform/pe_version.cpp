@@ -35,7 +35,7 @@ public:
         if (offset > bytes_.size() || count > bytes_.size() - offset) {
             return fail("the file ends before the data");
         }
-        return bytes_.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
+        return bytes_.substr(offset, count);  // both checked against the size above
     }
 
 private:

@@ -18,21 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t marker_count = std::size(marker_texts);
-
-constexpr std::size_t longest_marker() {
-    std::size_t longest = 0;
-    for (std::string_view m : marker_texts) longest = std::max(longest, m.size());
-    return longest;
-}
-
 // Index of each marker in marker_texts.
 enum Marker : std::size_t {
     no_mods, opt_in, mods_dir, sulbek, wemo, gandrel_mods, regandrel, gandrel_data_dir, gandrel_home,
 };
 static_assert(marker_count == gandrel_home + 1);
 
-Markers markers_from(const std::array<bool, marker_count>& found) {
+Markers markers_from(const MarkersSeen& found) {
     Markers m;
     m.scanned = true;
     m.has_no_mods = found[no_mods];
@@ -80,12 +72,11 @@ Bilingual unknown_runner(const fs::path& program) {
 Markers scan_markers(std::istream& in, const ScanLimits& limits) {
     // A marker cut by a chunk boundary has at most longest - 1 bytes before
     // it, so carrying that many bytes into the next window finds it.
-    const std::size_t overlap = longest_marker() - 1;
+    const std::size_t overlap = longest_marker_size - 1;
     const std::size_t chunk = std::max<std::size_t>(limits.chunk, 1);
     std::vector<char> buffer(overlap + chunk);
 
-    std::array<bool, marker_count> found{};
-    std::size_t missing = marker_count;
+    MarkersSeen found{};
     std::size_t carried = 0;
     std::uint64_t total = 0;
     while (total < limits.cap) {
@@ -97,13 +88,9 @@ Markers scan_markers(std::istream& in, const ScanLimits& limits) {
         total += got;
 
         const std::string_view window(buffer.data(), carried + got);
-        for (std::size_t i = 0; i < marker_count && missing > 0; ++i) {
-            if (found[i] || window.find(marker_texts[i]) == std::string_view::npos) continue;
-            found[i] = true;
-            --missing;
-        }
+        find_markers(window, found);
         // Reading on could not change the answer once every marker is found.
-        if (missing == 0 && total >= limits.min_size) break;
+        if (std::ranges::all_of(found, std::identity{}) && total >= limits.min_size) break;
         if (got < want) break;  // end of the file
 
         const std::size_t keep = std::min(overlap, window.size());

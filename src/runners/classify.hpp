@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runners/kinds.hpp"
+#include "runners/marker_search.hpp"
 #include "util/bilingual.hpp"
 #include "util/result.hpp"
 
@@ -40,20 +41,16 @@ struct Markers {
 struct ScanLimits {
     std::uint64_t cap = std::uint64_t{512} << 20;  // bytes read at most
     std::uint64_t min_size = 65536;                 // fewer bytes read: not scanned
-    std::size_t chunk = std::size_t{1} << 20;       // bytes read per step
-};
-
-// The marker texts, exact bytes, case-sensitive.
-inline constexpr std::string_view marker_texts[] = {
-    "MIRN_NO_MODS", "MIRN_MODS",    "MIRN_MODS_DIR",    "SULBEK_NO_MODS", "WEMO_NO_MODS",
-    "GANDREL_MODS", "regandrel",    "GANDREL_DATA_DIR", "GANDREL_HOME",
+    std::size_t chunk = std::size_t{256} << 10;     // bytes read per step
 };
 
 // Searches the first `limits.cap` bytes of the stream for the marker texts,
 // reading `limits.chunk` bytes at a time and carrying the last few bytes of
 // each step into the next so a marker cut by a step boundary is found.
-// Memory use is one chunk whatever the file size. A read error makes the
-// result not scanned.
+// Each step is searched once for all markers (marker_search.hpp). Memory
+// use is one chunk whatever the file size; a chunk small enough to stay in
+// the processor's cache between the read and the search keeps it fast. A
+// read error makes the result not scanned.
 Markers scan_markers(std::istream& in, const ScanLimits& limits = {});
 // The same over a file; a file that cannot be opened is not scanned.
 Markers scan_markers(const std::filesystem::path& program, const ScanLimits& limits = {});

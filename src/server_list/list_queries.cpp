@@ -40,7 +40,8 @@ NetResult<Identity> load_identity(const std::filesystem::path& key_file, std::st
 
 std::string form_encode(std::string_view text) {
     std::string out;
-    for (unsigned char c : text) {
+    for (char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
             c == '_' || c == '~') {
             out += static_cast<char>(c);

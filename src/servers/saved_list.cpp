@@ -4,6 +4,8 @@
 // of the same certificate.
 #include "servers/saved_list.hpp"
 
+#include <optional>
+
 #include <algorithm>
 
 #include "servers/server_line.hpp"
@@ -80,15 +82,26 @@ std::size_t remember_code(std::vector<Saved>& list, std::string_view code, std::
     return index;
 }
 
-void trim_saved(std::vector<Saved>& list) {
+namespace {
+
+void trim_except(std::vector<Saved>& list, const std::optional<std::string_view>& spared) {
     while (list.size() > saved_limit) {
         auto oldest = list.end();
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if (!it->favorite && (oldest == list.end() || it->last_access < oldest->last_access)) oldest = it;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->favorite) continue;
+            if (spared && (it->code.empty() ? it->address : it->code) == *spared) continue;
+            if (oldest == list.end() || it->last_access < oldest->last_access) oldest = it;
+        }
         if (oldest == list.end()) return;
         list.erase(oldest);
     }
 }
+
+}  // namespace
+
+void trim_saved(std::vector<Saved>& list) { trim_except(list, std::nullopt); }
+
+void trim_saved_sparing(std::vector<Saved>& list, std::string_view key) { trim_except(list, key); }
 
 void drop_saved_server_by_address(std::vector<Saved>& list, std::string_view address) {
     std::erase_if(list, [&](const Saved& s) { return s.address == address; });

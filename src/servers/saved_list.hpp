@@ -35,6 +35,9 @@ std::size_t remember_code(std::vector<Saved>& list, std::string_view code, std::
 // Removes the non-favourite entries launched longest ago (the earliest of
 // equals first) until at most saved_limit remain or only favourites are left.
 void trim_saved(std::vector<Saved>& list);
+// The same, never removing the entry with this key (code, else address):
+// the server the player just acted on stays.
+void trim_saved_sparing(std::vector<Saved>& list, std::string_view key);
 
 // Removes every entry whose address equals the text byte for byte.
 void drop_saved_server_by_address(std::vector<Saved>& list, std::string_view address);

@@ -8,6 +8,7 @@
 #include "util/hex.hpp"
 #include "platform/file_errors.hpp"
 #include "platform/output_file.hpp"
+#include "platform/program_image.hpp"
 #include "update/update_log.hpp"
 
 namespace kalv {
@@ -27,13 +28,14 @@ std::string count_of(std::uint64_t received, std::uint64_t size) {
 
 // The download proper; the caller deletes the file on any failure.
 InstallResult stream_download(const BodyReader& body, const Manifest& manifest, platform::OutputFile& file,
-                              const std::atomic<bool>& cancel, std::uint64_t& progress_mark, const UpdateSink& sink) {
+                              const std::atomic<bool>& cancel, std::uint64_t& progress_mark, const UpdateSink& sink,
+                              const ProgramTarget& target) {
     sha256_ctx digest;
     sha256_init(&digest);
     auto buffer = std::make_unique<char[]>(download_buffer_size);  // zeroed
     const std::uint64_t limit = manifest.size + 1;  // one byte more reveals a longer file
     std::uint64_t received = 0;
-    std::string first_two;
+    std::string head;  // the file's first bytes, for the image check
 
     while (true) {
         if (cancel.load(std::memory_order_relaxed)) return std::unexpected(UpdateFailure::cancelled());
@@ -51,7 +53,8 @@ InstallResult stream_download(const BodyReader& body, const Manifest& manifest, 
                 return std::unexpected(UpdateFailure::failed("download cut at " + count_of(received, manifest.size)));
             break;
         }
-        if (first_two.size() < 2) first_two.append(buffer.get(), std::min<std::size_t>(n, 2 - first_two.size()));
+        if (head.size() < platform::program_head_size)
+            head.append(buffer.get(), std::min<std::size_t>(n, platform::program_head_size - head.size()));
         received += n;
         if (received > manifest.size)
             return std::unexpected(UpdateFailure::failed("download is longer than the manifest's " +
@@ -69,7 +72,8 @@ InstallResult stream_download(const BodyReader& body, const Manifest& manifest, 
     sha256_digest(&digest, sizeof sum, sum);
     if (hex_lower(std::string_view(reinterpret_cast<const char*>(sum), sizeof sum)) != manifest.sha256)
         return std::unexpected(UpdateFailure::failed("the download's sha256 is not the manifest's"));
-    if (first_two != "MZ") return std::unexpected(UpdateFailure::failed("the download is not a Windows program"));
+    if (!target.runs_here || !target.runs_here(head))
+        return std::unexpected(UpdateFailure::failed("the download is not a " + target.system_name + " program"));
     if (auto f = file.flush_to_disk(); !f) return std::unexpected(io_failure("cannot write the download", f.error()));
     return {};
 }
@@ -90,13 +94,19 @@ UpdateFailure io_failure(std::string_view message, const std::error_code& error)
 }
 
 InstallResult download_update(const BodyReader& body, const Manifest& manifest, const fs::path& download_path,
-                              const std::atomic<bool>& cancel, std::uint64_t& progress_mark, const UpdateSink& sink) {
+                              const std::atomic<bool>& cancel, std::uint64_t& progress_mark, const UpdateSink& sink,
+                              const ProgramTarget& target) {
     remove_quietly(download_path);
     auto file = platform::OutputFile::create(download_path, true);
     if (!file) return std::unexpected(io_failure("cannot write in the app's folder", file.error()));
-    InstallResult result = stream_download(body, manifest, *file, cancel, progress_mark, sink);
+    InstallResult result = stream_download(body, manifest, *file, cancel, progress_mark, sink, target);
     auto closed = file->close();
     if (result && !closed) result = std::unexpected(io_failure("cannot write the download", closed.error()));
+    // The run bit goes on before the file can take the program's name.
+    if (result && target.make_runnable) {
+        if (auto runnable = target.make_runnable(download_path); !runnable)
+            result = std::unexpected(io_failure("cannot write the download", runnable.error()));
+    }
     if (!result) remove_quietly(download_path);
     return result;
 }
@@ -145,14 +155,14 @@ void update_check(const UpdateSource& source, const fs::path& app_path, std::uin
 
 void update_check(const UpdateSource& source, const fs::path& app_path, std::uint64_t now,
                   const std::atomic<bool>& cancel, const fs::path& log_folder, const UpdateSink& sink,
-                  const UpdateNet& net) {
-    auto accepted = accept_release(source, now, log_folder, sink, net);
+                  const UpdateNet& net, const ProgramTarget& target) {
+    auto accepted = accept_release(source, now, log_folder, sink, net, target);
     if (!accepted) return;
     const Manifest& manifest = *accepted;
     const fs::path download_path = sibling_path(app_path, "download");
     auto failed = [&](UpdateFailure failure) { fail_update(log_folder, failure, sink); };
 
-    write_update_log(log_folder, "updating v" + std::string(running_version) + " -> v" + manifest.version + " (" +
+    write_update_log(log_folder, "updating v" + std::string(running_version()) + " -> v" + manifest.version + " (" +
                                      std::to_string(manifest.size) + " bytes)");
     {
         auto probe = platform::OutputFile::create(download_path, true);
@@ -160,19 +170,19 @@ void update_check(const UpdateSource& source, const fs::path& app_path, std::uin
     }
     send_update_status(sink, update_status::Downloading{manifest.version});
 
-    auto answer = net.get_download(release_file_url(source.base, manifest.version, "kalv.exe"));
+    auto answer = net.get_download(release_file_url(source.base, manifest.version, manifest.asset));
     if (!answer) {
         remove_quietly(download_path);
-        return failed(UpdateFailure::failed("cannot download kalv.exe: " + answer.error()));
+        return failed(UpdateFailure::failed("cannot download " + manifest.asset + ": " + answer.error()));
     }
     if (answer->status() != 200) {
         remove_quietly(download_path);
-        return failed(
-            UpdateFailure::failed("the update host said HTTP " + std::to_string(answer->status()) + " for kalv.exe"));
+        return failed(UpdateFailure::failed("the update host said HTTP " + std::to_string(answer->status()) +
+                                            " for " + manifest.asset));
     }
     std::uint64_t progress_mark = 0;
     auto body = [&](char* buffer, std::size_t n) { return answer->read(buffer, n); };
-    if (auto done = download_update(body, manifest, download_path, cancel, progress_mark, sink); !done)
+    if (auto done = download_update(body, manifest, download_path, cancel, progress_mark, sink, target); !done)
         return failed(done.error());
     if (cancel.load(std::memory_order_relaxed)) {
         remove_quietly(download_path);

@@ -1,6 +1,6 @@
 // Installing an accepted release beside the running program: the write
 // probe, the streamed download checked against the signed manifest's size
-// and SHA-256 (and for the "MZ" start of a Windows program) before it may
+// and SHA-256 (and for a program this system runs) before it may
 // take the program's name, the swap of the program file with its way back,
 // and `update_check`, the whole check of one start. Nothing here starts the
 // new program: that is relaunch_app's, after Installed.
@@ -39,13 +39,13 @@ using BodyReader = std::function<Result<std::size_t>(char* buffer, std::size_t n
 // Streams the body into the download file (created anew), reading at most
 // manifest.size + 1 bytes, digesting as it goes, sending Progress about
 // every hundredth of the size and at the end. Success only for a body of
-// exactly the manifest's size and digest that starts with "MZ", flushed to
-// the disk; on any other outcome (a cancel included) the download file is
-// deleted.
+// exactly the manifest's size and digest that the target can run ("MZ" for
+// a Windows program), flushed to the disk and made runnable; on any other
+// outcome (a cancel included) the download file is deleted.
 InstallResult download_update(const BodyReader& body, const Manifest& manifest,
-                                            const std::filesystem::path& download_path,
-                                            const std::atomic<bool>& cancel, std::uint64_t& progress_mark,
-                                            const UpdateSink& sink);
+                              const std::filesystem::path& download_path, const std::atomic<bool>& cancel,
+                              std::uint64_t& progress_mark, const UpdateSink& sink,
+                              const ProgramTarget& target = platform_program_target());
 
 // The file operations the swap uses; the program's are the platform's
 // (a rename never replaces). Tests may hand failing ones.
@@ -70,6 +70,6 @@ void update_check(const UpdateSource& source, const std::filesystem::path& app_p
                   const std::atomic<bool>& cancel, const std::filesystem::path& log_folder, const UpdateSink& sink);
 void update_check(const UpdateSource& source, const std::filesystem::path& app_path, std::uint64_t now,
                   const std::atomic<bool>& cancel, const std::filesystem::path& log_folder, const UpdateSink& sink,
-                  const UpdateNet& net);
+                  const UpdateNet& net, const ProgramTarget& target = platform_program_target());
 
 }  // namespace kalv

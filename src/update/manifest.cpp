@@ -22,6 +22,25 @@ Result<void> decode(const json::Value& v, Manifest& out) {
         .finish();
 }
 
+Result<void> decode(const json::Value& v, ReleaseAsset& out) {
+    return json::Record(v, "struct ReleaseAsset", 3, json::RecordForm::object_only)
+        .required("asset", out.asset)
+        .required("sha256", out.sha256)
+        .required("size", out.size)
+        .finish();
+}
+
+Result<std::optional<ReleaseAsset>> read_release_asset(std::string_view bytes, std::string_view member) {
+    auto value = json::parse(bytes);
+    if (!value) return fail(std::move(value.error()));
+    if (!value->is_object()) return std::optional<ReleaseAsset>{};
+    auto found = value->find(std::string(member));
+    if (found == value->end()) return std::optional<ReleaseAsset>{};
+    auto asset = json::decode_as<ReleaseAsset>(*found);
+    if (!asset) return fail(std::move(asset.error()));
+    return std::optional<ReleaseAsset>(std::move(*asset));
+}
+
 Result<Claim> read_claim(std::string_view bytes) { return json::read_as<Claim>(bytes); }
 Result<Manifest> read_manifest(std::string_view bytes) { return json::read_as<Manifest>(bytes); }
 
@@ -47,7 +66,7 @@ std::optional<Version> parse_version(std::string_view text) {
 }
 
 bool is_newer_version(std::string_view text) {
-    auto mine = parse_version(running_version);
+    auto mine = parse_version(running_version());
     auto theirs = parse_version(text);
     return mine && theirs && *theirs > *mine;
 }

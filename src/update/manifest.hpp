@@ -39,12 +39,27 @@ struct Manifest {
     bool operator==(const Manifest&) const = default;
 };
 
+// The program file of one system other than the manifest's own, listed
+// under a member of that system's name beside the eight fields (which a
+// reader that knows nothing of it skips): {"asset", "sha256", "size"}.
+struct ReleaseAsset {
+    std::string asset;
+    std::string sha256;
+    std::uint64_t size = 0;
+    bool operator==(const ReleaseAsset&) const = default;
+};
+
 // Every field required; other members skipped; a repeated member fails.
 // Also read from an array of the values in field order.
 Result<void> decode(const json::Value& value, Claim& out);
 Result<void> decode(const json::Value& value, Manifest& out);
+// An object only, every field required.
+Result<void> decode(const json::Value& value, ReleaseAsset& out);
 Result<Claim> read_claim(std::string_view bytes);
 Result<Manifest> read_manifest(std::string_view bytes);
+// The member of that name of a manifest object; none when the manifest has
+// no such member (or is in the array form, which has no room for one).
+Result<std::optional<ReleaseAsset>> read_release_asset(std::string_view bytes, std::string_view member);
 
 struct Version {
     std::uint64_t major = 0, minor = 0, patch = 0;

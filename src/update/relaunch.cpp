@@ -34,6 +34,10 @@ std::optional<std::uint32_t> parse_updated_from(std::string_view text) {
 void wait_for_previous_app() {
     auto value = platform::get_env("KALV_UPDATED_FROM");
     if (!value) return;
+    // The variable is for this program only: the runner, the game and the
+    // file manager it starts must not see it (nor would a later relaunch
+    // want the old one).
+    platform::unset_env("KALV_UPDATED_FROM");
     auto pid = parse_updated_from(*value);
     if (!pid) return;
     (void)platform::wait_for_process_end(*pid, previous_app_wait);

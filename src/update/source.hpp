@@ -1,16 +1,25 @@
 // The build-time facts shared by self-update and the version line: the
 // running version, the update host's user agent, and the update source
 // (host base address and the release signer's key). No source: updates off.
+// The values are the build's cache variables, kept in slots of the program
+// file that are read at run time (cmake/build_identity.cpp.in).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "build_version.hpp"
+
 namespace kalv {
 
-inline constexpr std::string_view running_version = "0.2.2";
-inline constexpr std::string_view update_user_agent = "kalv-app/0.2.2";
+// "0.2.2": the build's version.
+std::string_view running_version();
+// "kalv-app/" and the running version.
+std::string_view update_user_agent();
+// The CA file the update client trusts instead of the system's roots, when
+// the build names one (a build for tests against a loopback host).
+std::optional<std::string> update_roots();
 
 struct UpdateSource {
     std::string base;  // "https://host[:port]", no path, no trailing "/"

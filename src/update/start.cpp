@@ -1,9 +1,6 @@
-// start_update and the update worker's thread body.
+// start_update: the leftovers, the channel, the worker's start.
 #include "update/start.hpp"
 
-#include <exception>
-#include <system_error>
-#include <thread>
 
 #include "platform/files.hpp"
 #include "update/update_log.hpp"
@@ -31,45 +28,27 @@ void remove_leftovers(const fs::path& app_folder, const fs::path& program) {
 }  // namespace
 
 UpdateHandle start_update_with(const fs::path& app_folder, const std::optional<fs::path>& program,
-                               const std::optional<UpdateSource>& source, UpdateNet net,
+                               const std::optional<UpdateSource>& source, const UpdateWorkerStart& start_worker,
                                std::function<void()> repaint) {
     UpdateHandle handle;
     handle.cancel = std::make_shared<std::atomic<bool>>(false);
     if (program) remove_leftovers(app_folder, *program);
-    if (!source || !program) return handle;
+    if (!source || !program || !start_worker) return handle;
 
     UpdateChannel channel = make_update_channel(std::move(repaint));
     handle.manual_download = manual_download_url(source->base);
     handle.program = *program;
-    try {
-        std::thread([source = *source, program = *program, cancel = handle.cancel, app_folder,
-                     sink = std::move(channel.sender), net = std::move(net)] {
-            // The worker always ends with one final status, whatever happens.
-            try {
-                update_check(source, program, unix_seconds_now(), *cancel, app_folder, sink, net);
-            } catch (const std::exception& e) {
-                fail_update(app_folder, UpdateFailure::failed(std::string("the update stopped: ") + e.what()), sink);
-            } catch (...) {
-                fail_update(app_folder, UpdateFailure::failed("the update stopped"), sink);
-            }
-        }).detach();
-    } catch (const std::system_error& e) {
-        // No worker, no check: this start goes on without updates.
-        write_update_log(app_folder, std::string("update failed: the update worker could not start: ") + e.what() +
-                                         "; staying on v" + std::string(running_version));
-        handle.manual_download.reset();
-        handle.program.reset();
-        return handle;
-    }
+    start_worker(UpdateWork{*source, *program, handle.cancel, app_folder, std::move(channel.sender)});
     handle.status = std::move(channel.receiver);
     return handle;
 }
 
-UpdateHandle start_update(const fs::path& app_folder) {
+UpdateHandle start_update(const fs::path& app_folder, const UpdateWorkerStart& start_worker,
+                          std::function<void()> repaint) {
     auto own = platform::own_program_path();
     std::optional<fs::path> program;
     if (own) program = *own;
-    return start_update_with(app_folder, program, update_source(), https_update_net(), {});
+    return start_update_with(app_folder, program, update_source(), start_worker, std::move(repaint));
 }
 
 }  // namespace kalv

@@ -9,7 +9,7 @@ namespace kalv {
 
 namespace {
 
-std::string staying() { return "; staying on v" + std::string(running_version); }
+std::string staying() { return "; staying on v" + std::string(running_version()); }
 
 bool is_lower_hex_digest(std::string_view s) {
     if (s.size() != 64) return false;
@@ -47,6 +47,37 @@ std::optional<std::string> manifest_fault(const Manifest& m) {
     return std::nullopt;
 }
 
+Result<Manifest> target_release(const Manifest& manifest, std::string_view manifest_bytes,
+                                const ProgramTarget& target) {
+    if (target.member.empty()) {
+        if (manifest.asset != target.file_name)
+            return fail("the manifest is not for this app (" + manifest.format + " " + manifest.channel + " " +
+                        manifest.asset + ")");
+        return manifest;
+    }
+    auto listed = read_release_asset(manifest_bytes, target.member);
+    if (!listed) return fail("manifest is not valid: " + listed.error());
+    if (!*listed) return fail("v" + manifest.version + " has no program for this system (" + target.member + ")");
+    const ReleaseAsset& mine = **listed;
+    if (mine.asset != target.file_name)
+        return fail("the manifest is not for this app (" + manifest.format + " " + manifest.channel + " " +
+                    mine.asset + ")");
+    if (!is_lower_hex_digest(mine.sha256)) return fail("the manifest's sha256 is not valid");
+    if (mine.size == 0 || mine.size > update_size_limit)
+        return fail("the manifest's size is not valid (" + std::to_string(mine.size) + ")");
+    Manifest out = manifest;
+    out.asset = mine.asset;
+    out.sha256 = mine.sha256;
+    out.size = mine.size;
+    return out;
+}
+
+UpdateTrust build_update_trust() {
+    UpdateTrust trust;
+    if (auto roots = update_roots()) trust.ca_file = std::filesystem::path(*roots);
+    return trust;
+}
+
 UpdateNet https_update_net(const UpdateTrust& trust) {
     return UpdateNet{
         [trust](const std::string& url) { return fetch_update_file(url, trust); },
@@ -56,7 +87,7 @@ UpdateNet https_update_net(const UpdateTrust& trust) {
 
 std::optional<Manifest> accept_release(const UpdateSource& source, std::uint64_t now,
                                        const std::filesystem::path& log_folder, const UpdateSink& sink,
-                                       const UpdateNet& net) {
+                                       const UpdateNet& net, const ProgramTarget& target) {
     auto failed = [&](std::string text) {
         fail_update(log_folder, UpdateFailure::failed(std::move(text)), sink);
         return std::nullopt;
@@ -65,7 +96,7 @@ std::optional<Manifest> accept_release(const UpdateSource& source, std::uint64_t
     auto fetched = net.fetch_file(manifest_url(source.base));
     if (!fetched) return failed(std::move(fetched.error()));
     if (std::holds_alternative<NotPublished>(*fetched)) {
-        write_update_log(log_folder, "no Kalv release published yet; v" + std::string(running_version));
+        write_update_log(log_folder, "no Kalv release published yet; v" + std::string(running_version()));
         send_update_status(sink, update_status::UpToDate{});
         return std::nullopt;
     }
@@ -76,7 +107,7 @@ std::optional<Manifest> accept_release(const UpdateSource& source, std::uint64_t
     if (!parse_version(claim->version)) return failed("manifest has no valid version");
     if (!is_newer_version(claim->version)) {
         write_update_log(log_folder,
-                         "up to date: v" + std::string(running_version) + " (host: v" + claim->version + ")");
+                         "up to date: v" + std::string(running_version()) + " (host: v" + claim->version + ")");
         send_update_status(sink, update_status::UpToDate{});
         return std::nullopt;
     }
@@ -96,7 +127,9 @@ std::optional<Manifest> accept_release(const UpdateSource& source, std::uint64_t
     }
     if (now > manifest->expires)
         return failed("v" + manifest->version + "'s manifest expired: check the PC's date and time");
-    return std::move(*manifest);
+    auto release = target_release(*manifest, manifest_bytes, target);
+    if (!release) return failed(std::move(release.error()));
+    return std::move(*release);
 }
 
 }  // namespace kalv

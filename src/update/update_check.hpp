@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "update/manifest.hpp"
+#include "update/program_target.hpp"
 #include "update/source.hpp"
 #include "update/status.hpp"
 #include "update/update_http.hpp"
@@ -49,18 +50,33 @@ bool manifest_signature_ok(std::string_view key_hex, std::string_view manifest_b
 // Neither the age nor whether it is newer is judged here.
 std::optional<std::string> manifest_fault(const Manifest& manifest);
 
+// The roots the build names for the update host (update_roots), else the
+// system's.
+UpdateTrust build_update_trust();
+
 // The network the check uses. The program's is https_update_net; tests may
 // hand their own.
 struct UpdateNet {
     std::function<Result<FetchedFile>(const std::string& url)> fetch_file;
     std::function<Result<UpdateAnswer>(const std::string& url)> get_download;
 };
-UpdateNet https_update_net(const UpdateTrust& trust = {});
+UpdateNet https_update_net(const UpdateTrust& trust = build_update_trust());
 
-// Steps up to the decision. The accepted manifest, or none when the check
-// has already ended (UpToDate or a failure sent and logged).
+// The program file of the target in a checked manifest: the manifest's own
+// (asset, sha256, size) when the target has no member of its own, else the
+// target's member, checked like the manifest's own fields. The manifest as
+// the target installs it (its asset, sha256 and size the target's), or the
+// failure's text. A manifest without the target's member does not serve
+// this system: "v{} has no program for this system ({member})".
+Result<Manifest> target_release(const Manifest& manifest, std::string_view manifest_bytes,
+                                const ProgramTarget& target);
+
+// Steps up to the decision. The accepted manifest as the target installs
+// it, or none when the check has already ended (UpToDate or a failure sent
+// and logged).
 std::optional<Manifest> accept_release(const UpdateSource& source, std::uint64_t now,
                                        const std::filesystem::path& log_folder, const UpdateSink& sink,
-                                       const UpdateNet& net);
+                                       const UpdateNet& net,
+                                       const ProgramTarget& target = platform_program_target());
 
 }  // namespace kalv

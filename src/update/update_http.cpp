@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -23,6 +24,13 @@ using Clock = std::chrono::steady_clock;
 // The pending buffer is paused above this many bytes.
 constexpr std::size_t pending_limit = 262144;
 
+// A wait for the connection never outlasts the time left, nor 200 ms (so a
+// time limit is noticed soon after it passes).
+int wait_slice(Clock::duration left) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1;
+    return static_cast<int>(std::clamp<long long>(ms, 1, 200));
+}
+
 }  // namespace
 
 struct UpdateAnswer::State {
@@ -38,6 +46,7 @@ struct UpdateAnswer::State {
     std::string pending;
     std::size_t pending_at = 0;
     std::chrono::milliseconds read_limit{0};
+    std::uint64_t delivered = 0;  // body bytes taken by on_body so far
 
     ~State() {
         if (multi && easy) curl_multi_remove_handle(multi, easy);
@@ -50,8 +59,13 @@ struct UpdateAnswer::State {
         return curl_easy_strerror(result);
     }
 
-    // One round of work: perform, then note an ended transfer.
+    // One round of work: perform and note an ended transfer. Only when that
+    // brought nothing new (no head, no body bytes, no end) does it wait, at
+    // most wait_ms, for the connection to have something: data that is
+    // already in is taken without a pause.
     void step(int wait_ms) {
+        const std::uint64_t before = delivered;
+        const bool head_before = head_done;
         int running = 0;
         curl_multi_perform(multi, &running);
         int left = 0;
@@ -61,7 +75,8 @@ struct UpdateAnswer::State {
                 result = msg->data.result;
             }
         }
-        if (!done && wait_ms > 0) curl_multi_poll(multi, nullptr, 0, wait_ms, nullptr);
+        if (done || paused || delivered != before || head_done != head_before) return;
+        if (wait_ms > 0) curl_multi_poll(multi, nullptr, 0, wait_ms, nullptr);
     }
 };
 
@@ -101,6 +116,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
         s->pending_at = 0;
     }
     s->pending.append(data, n);
+    s->delivered += n;
     return n;
 }
 
@@ -126,8 +142,9 @@ Result<std::size_t> UpdateAnswer::read(char* buffer, std::size_t n) {
             if (s.result != CURLE_OK) return fail(s.error_text());
             return std::size_t{0};
         }
-        if (Clock::now() >= deadline) return fail("no data for " + std::to_string(s.read_limit.count() / 1000) + " s");
-        s.step(200);
+        const auto now = Clock::now();
+        if (now >= deadline) return fail("no data for " + std::to_string(s.read_limit.count() / 1000) + " s");
+        s.step(wait_slice(deadline - now));
     }
     std::size_t take = std::min(n, s.pending.size() - s.pending_at);
     std::memcpy(buffer, s.pending.data() + s.pending_at, take);
@@ -146,7 +163,7 @@ Result<UpdateAnswer> update_get(std::string_view url, const UpdateHttpLimits& li
     if (!s.easy || !s.multi) return fail("the HTTP client could not start");
     s.no_proxy = http::no_proxy_hosts();
     const std::string address(url);
-    const std::string agent(update_user_agent);
+    const std::string agent(update_user_agent());
     CURL* e = s.easy;
     curl_easy_setopt(e, CURLOPT_URL, address.c_str());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s.error);
@@ -154,7 +171,8 @@ Result<UpdateAnswer> update_get(std::string_view url, const UpdateHttpLimits& li
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+    using LongMilliseconds = std::chrono::duration<long, std::milli>;  // what libcurl takes
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::chrono::duration_cast<LongMilliseconds>(limits.connect).count());
     curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(e, CURLOPT_NOPROXY, s.no_proxy.c_str());
@@ -173,9 +191,10 @@ Result<UpdateAnswer> update_get(std::string_view url, const UpdateHttpLimits& li
 
     const auto deadline = Clock::now() + limits.head;
     while (!s.head_done && !s.done) {
-        if (Clock::now() >= deadline)
+        const auto now = Clock::now();
+        if (now >= deadline)
             return fail("no answer within " + std::to_string(limits.head.count() / 1000) + " s");
-        s.step(200);
+        s.step(wait_slice(deadline - now));
     }
     if (s.done && s.result != CURLE_OK && s.pending.empty() && !s.head_done) return fail(s.error_text());
     if (s.status == 0) return fail(s.done ? s.error_text() : "no answer");

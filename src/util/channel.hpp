@@ -4,13 +4,16 @@
 // without waiting or waiting at most a given time, and can tell when every
 // sender is gone. This is how worker jobs hand their one result to the
 // window and how the probe job waits for its query thread. What a message
-// means is the caller's; nothing here starts threads.
+// means is the caller's; nothing here starts threads. A channel may be made
+// with a wake call that runs on the sending thread after each queued
+// message (the window asks for a frame with it).
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,6 +31,7 @@ struct Shared {
     std::deque<T> queue;
     std::size_t senders = 0;  // live Sender objects
     bool receiver_alive = true;
+    std::function<void()> wake;  // after each queued message, outside the lock; may be empty
 };
 
 }  // namespace channel_detail
@@ -58,10 +62,13 @@ public:
     bool send(T message) const noexcept {
         if (!shared_) return false;
         try {
-            std::lock_guard guard(shared_->lock);
-            if (!shared_->receiver_alive) return false;
-            shared_->queue.push_back(std::move(message));
-            shared_->changed.notify_all();
+            {
+                std::lock_guard guard(shared_->lock);
+                if (!shared_->receiver_alive) return false;
+                shared_->queue.push_back(std::move(message));
+                shared_->changed.notify_all();
+            }
+            if (shared_->wake) shared_->wake();
             return true;
         } catch (...) {
             return false;
@@ -179,16 +186,18 @@ struct Channel {
     Sender<T> sender;
     Receiver<T> receiver;
 
-    static Channel make() {
+    static Channel make(std::function<void()> wake = {}) {
         auto shared = std::make_shared<channel_detail::Shared<T>>();
         shared->senders = 1;
+        shared->wake = std::move(wake);
         return Channel{Sender<T>(shared), Receiver<T>(shared)};
     }
 };
 
+// `wake`, when given, runs after each queued message on the sending thread.
 template <class T>
-Channel<T> make_channel() {
-    return Channel<T>::make();
+Channel<T> make_channel(std::function<void()> wake = {}) {
+    return Channel<T>::make(std::move(wake));
 }
 
 }  // namespace kalv

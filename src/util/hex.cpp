@@ -1,5 +1,6 @@
 #include "util/hex.hpp"
 
+#include <gnutls/crypto.h>
 #include <nettle/sha2.h>
 
 namespace kalv {
@@ -8,7 +9,8 @@ std::string hex_lower(std::string_view bytes) {
     static constexpr char digits[] = "0123456789abcdef";
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (unsigned char b : bytes) {
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
         out.push_back(digits[b >> 4]);
         out.push_back(digits[b & 0x0F]);
     }
@@ -16,6 +18,11 @@ std::string hex_lower(std::string_view bytes) {
 }
 
 std::array<std::uint8_t, 32> sha256(std::string_view bytes) {
+    // GnuTLS picks the processor's SHA instructions where there are some,
+    // which nettle's build here does not; a large carried module is hashed
+    // at each install. Nettle stays as the fallback should GnuTLS refuse.
+    std::array<std::uint8_t, 32> fast{};
+    if (gnutls_hash_fast(GNUTLS_DIG_SHA256, bytes.data(), bytes.size(), fast.data()) == 0) return fast;
     sha256_ctx ctx;
     sha256_init(&ctx);
     sha256_update(&ctx, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));

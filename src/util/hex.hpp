@@ -1,4 +1,5 @@
-// Lower-case hexadecimal text and SHA-256 digests in that form. A
+// Lower-case hexadecimal text and SHA-256 digests in that form (through
+// GnuTLS, the fastest SHA-256 on the machine). A
 // certificate's fingerprint is sha256_hex of its DER bytes.
 #pragma once
 

@@ -225,7 +225,7 @@ std::string keep_printable(std::string_view s, std::size_t n) {
     std::string out;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < valid.size() && kept < n;) {
-        char32_t cp;
+        char32_t cp = 0;
         std::size_t len = decode_one(valid, i, cp);
         if (!is_control(cp)) {
             out.append(valid, i, len);

@@ -1,11 +1,16 @@
 // Measures the classification of one large runner program: writes a
 // 300 MiB "mirn.exe" into a temporary folder (pseudo-random bytes, or a
 // sparse file with --sparse), puts "MIRN_MODS" near its end, classifies it
-// once cold and once from the cache, and prints the elapsed times and the
+// once, then times the content scan against its reference, a plain read of
+// the same cached file through a 128 KiB buffer (what cat does), taking
+// turns, five of each, and prints both medians and their ratio, with the
 // peak resident memory of the process. Not a test: it asserts nothing but
 // the kind found, and exits 1 when that is wrong.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -65,6 +70,23 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Reads the whole file and drops the bytes; false on a read error.
+bool plain_read(const fs::path& program) {
+    const int fd = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    static std::vector<char> buffer(std::size_t{128} << 10);
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer.data(), buffer.size())) > 0) {
+    }
+    ::close(fd);
+    return got == 0;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,20 +113,32 @@ int main(int argc, char** argv) {
     auto first = kalv::classify_runner(program);
     const double cold_seconds = seconds_since(start);
 
-    start = std::chrono::steady_clock::now();
-    auto second = kalv::classify_runner(program);
-    const double cached_seconds = seconds_since(start);
+    // Taking turns, so both see the same load on the machine.
+    std::vector<double> scans, reads;
+    bool scans_right = true;
+    for (int round = 0; round < 5; ++round) {
+        start = std::chrono::steady_clock::now();
+        const kalv::Markers markers = kalv::scan_markers(program);
+        scans.push_back(seconds_since(start));
+        scans_right = scans_right && markers.scanned && markers.has_opt_in && !markers.has_no_mods;
+        start = std::chrono::steady_clock::now();
+        if (!plain_read(program)) scans_right = false;
+        reads.push_back(seconds_since(start));
+    }
     const long rss_after = peak_rss_kib();
 
     std::error_code ec;
     fs::remove_all(folder, ec);
 
-    const bool right = first && *first == kalv::RunnerKind::mirn_opt_in && second == first;
+    const bool right = first && *first == kalv::RunnerKind::mirn_opt_in && scans_right;
+    const double scan = median(scans), read = median(reads);
     std::printf("file: 300 MiB %s, marker at byte %llu\n", sparse ? "sparse" : "pseudo-random",
                 static_cast<unsigned long long>(marker_at));
-    std::printf("write: %.3f s\n", write_seconds);
-    std::printf("classify (read and search): %.3f s, %.0f MiB/s\n", cold_seconds, 300.0 / cold_seconds);
-    std::printf("classify again (cached): %.6f s\n", cached_seconds);
+    std::printf("write: %.3f s; first classification (file read once before): %.3f s\n", write_seconds,
+                cold_seconds);
+    std::printf("scan (median of 5): %.3f s, %.0f MiB/s\n", scan, 300.0 / scan);
+    std::printf("reference, plain cached read (median of 5): %.3f s, %.0f MiB/s\n", read, 300.0 / read);
+    std::printf("scan speed / plain read speed: %.2fx (goal >= 0.5x)\n", read / scan);
     std::printf("peak RSS: %ld KiB before classifying, %ld KiB after\n", rss_before, rss_after);
     std::printf("kind: %s\n", right ? "mirn_opt_in (as expected)" : "WRONG");
     return right ? 0 : 1;

@@ -1,12 +1,14 @@
 // Measures the "already in place" check of a large carried module: a
 // 48 MiB image (pseudo-random bytes after "MZ") is installed once into a
 // temporary folder, then install_module_file is timed while the file holds
-// the image (the image is hashed to verify it, the file is read back and
-// hashed, nothing is written). Beside it, in the same run, a raw SHA-256
-// loop over the same bytes through nettle, so the check's cost can be read
-// as a multiple of one bare hash (about two hashes plus one read is the
-// expected figure). Not a test: it exits 1 only when the install itself
-// goes wrong.
+// the image (the image's digest is checked, the file is compared with it,
+// nothing is written).
+// Beside it, in the same run, one bare SHA-256 of the same bytes through
+// GnuTLS (the fastest the machine offers) and through nettle, so the check's
+// cost reads as a multiple of one digest (the goal: two at most, one digest
+// and one read). Not a test: it exits 1 only when the install itself goes
+// wrong.
+#include <gnutls/crypto.h>
 #include <nettle/sha2.h>
 
 #include <algorithm>
@@ -70,6 +72,7 @@ int main() {
     }
 
     std::uint8_t sink[SHA256_DIGEST_SIZE];
+    const double fastest = best_ms([&] { gnutls_hash_fast(GNUTLS_DIG_SHA256, image.data(), image.size(), sink); });
     const double raw = best_ms([&] {
         sha256_ctx ctx;
         sha256_init(&ctx);
@@ -87,8 +90,10 @@ int main() {
     }
 
     std::printf("image: %zu MiB, best of %d runs\n", image_size >> 20, rounds);
-    std::printf("raw SHA-256 (nettle):        %8.1f ms  %7.1f MiB/s\n", raw, mib_per_s(image_size, raw));
-    std::printf("install_module_file in place: %8.1f ms  %7.1f MiB/s of image, %.2f bare hashes\n", check,
-                mib_per_s(image_size, check), check / raw);
+    std::printf("reference, bare SHA-256 (GnuTLS): %8.1f ms  %7.1f MiB/s\n", fastest, mib_per_s(image_size, fastest));
+    std::printf("bare SHA-256 (nettle):             %8.1f ms  %7.1f MiB/s\n", raw, mib_per_s(image_size, raw));
+    std::printf("install_module_file in place:      %8.1f ms  %7.1f MiB/s of image\n", check,
+                mib_per_s(image_size, check));
+    std::printf("in-place check / one digest: %.2fx (goal <= 2x)\n", check / fastest);
     return 0;
 }

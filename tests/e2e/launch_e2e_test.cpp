@@ -11,6 +11,7 @@
 #include "support/recording_program.hpp"
 #include "support/runner_fixtures.hpp"
 #include "support/temp_dir.hpp"
+#include "util/hex.hpp"
 
 namespace kalv {
 namespace {
@@ -73,7 +74,9 @@ struct Pc {
     }
 };
 
-// Every file under the folder with its bytes and change time.
+// Every file under the folder with its change time and the digest of its
+// bytes (the folder holds the program's own copies, large in a sanitizer
+// build).
 std::map<std::string, std::string> snapshot(const fs::path& root) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -81,7 +84,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
         ::lstat(entry.path().c_str(), &st);
         std::string key = fs::relative(entry.path(), root).string();
         files[key] = std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + " " +
-                     (entry.is_regular_file() ? test::read_file(entry.path()) : std::string("<folder>"));
+                     (entry.is_regular_file() ? sha256_hex(test::read_file(entry.path())) : std::string("<folder>"));
     }
     return files;
 }

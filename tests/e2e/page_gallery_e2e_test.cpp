@@ -100,5 +100,42 @@ TEST_F(PageGallery, NamePopupAtTheTopRight) {
     EXPECT_EQ(p.count(Colour{0, 0, 0, 255}, 600, 90, 615, 110, 1), 300);
 }
 
+// The pages over the list drawn by the whole list screen frame, with its
+// top bar, its status bar and a listed server's page behind them: each page
+// lies in front of all of them, in its own colours, while the list around
+// it shows through the veil (or, for the name pop-up, unveiled).
+TEST_F(PageGallery, PagesOverTheListLieInFrontOfTheListAndItsServerPage) {
+    struct Case {
+        const char* scene;
+        Colour own;          // a colour the page itself paints
+        int x0, y0, x1, y1;  // where it lies
+        int at_least;        // pixels of that colour there
+        bool veiled;         // the list around it is under the veil
+    };
+    // Cards 580 (join) and 520 (report) wide centred on the 1000 × 600
+    // window; the join card's first step is a pink circle 9 points right of
+    // its inner edge, a failed one a rose ring; the report's Send button is
+    // pink at the card's bottom right; the name pop-up (360 wide, 16 in from
+    // the right, from 62 down) starts its gradient at #55365F.
+    const std::vector<Case> cases{
+        {"join-over", palette::accent, 226, 150, 256, 320, 150, true},
+        {"failed-over", palette::rose_text, 226, 150, 340, 320, 40, true},
+        {"report-over", palette::accent, 600, 440, 740, 560, 1500, true},
+        {"name-over", rgb(0x55365F), 626, 64, 680, 76, 400, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const Picture p = shoot(c.scene);
+        if (p.rgb.empty()) continue;
+        EXPECT_GE(p.count(c.own, c.x0, c.y0, c.x1, c.y1, 12), c.at_least);
+        // The list frame is behind: the app icon's pink tile at the top
+        // left and the status bar's fill along the bottom, veiled or not.
+        const Colour icon = c.veiled ? test::over(palette::veil, palette::accent) : palette::accent;
+        EXPECT_GT(p.count(icon, 20, 8, 60, 48, 14), 200);
+        const Colour status = c.veiled ? test::over(palette::veil, rgb(0x170F22)) : rgb(0x170F22);
+        EXPECT_GT(p.count(status, 300, 575, 500, 598, 6), 3000);
+    }
+}
+
 }  // namespace
 }  // namespace kalv

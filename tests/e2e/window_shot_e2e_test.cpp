@@ -360,11 +360,19 @@ TEST_F(WindowShot, AFrozenIntroMomentCoversTheWindowInBlackAroundItsPicture) {
 }
 
 TEST_F(WindowShot, AFreshStartPlaysTheIntroOverTheStartScreen) {
+    // The intro's clock starts on the first frame it draws, so that frame
+    // shows it however slow the machine is (by the fourth, a loaded machine
+    // may already be past its end).
+    extra_env_["KALV_SHOT_FRAME"] = "1";
     Picture p = shoot({}, "");
     ASSERT_EQ(p.height, 266);
-    // A few frames in, the black surround hides the title bar and backdrop.
+    // The black surround hides the title bar and backdrop.
     EXPECT_LT(distance(p.at(400, 8), Colour{0, 0, 0, 255}), 8) << show(p.at(400, 8));
     EXPECT_LT(distance(p.at(20, 200), Colour{0, 0, 0, 255}), 8) << show(p.at(20, 200));
+    // Without the intro the same first frame already shows the title bar.
+    Picture bare = shoot();
+    ASSERT_EQ(bare.height, 266);
+    EXPECT_NEAR_COLOUR(bare.at(400, 8), palette::panel, 1);
 }
 
 TEST_F(WindowShot, TheStillIntroShowsTheFinalPicture) {

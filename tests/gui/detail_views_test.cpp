@@ -42,7 +42,7 @@ protected:
         io.DeltaTime = 1.0f / 60;
         io.MousePos = mouse;
         io.MouseDown[0] = down;
-        io.KeysDown[ImGuiKey_Enter] = enter;
+        io.KeysDown[io.KeyMap[ImGuiKey_Enter]] = enter;
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImVec2(1000, 600));
@@ -247,6 +247,34 @@ TEST_F(DetailViews, NameEnterSavesTheCleanedNameAndClickingElsewhereCloses) {
     EXPECT_EQ(state.overlay_page, overlay_none);
     EXPECT_EQ(state.name_input, "Bo typed");
     EXPECT_EQ(saved.size(), 1u);
+}
+
+// The window numbers its keys its own way (Enter is 257, not the toolkit's
+// key name): Enter in the name field saves all the same.
+TEST_F(DetailViews, NameEnterSavesWithTheWindowsOwnKeyNumbers) {
+    ImGuiIO& io = ImGui::GetIO();
+    const int enter_before = io.KeyMap[ImGuiKey_Enter], keypad_before = io.KeyMap[ImGuiKey_KeyPadEnter];
+    io.KeyMap[ImGuiKey_Enter] = 257;
+    io.KeyMap[ImGuiKey_KeyPadEnter] = 335;
+    std::vector<std::string> saved;
+    services.save_name = [&](const std::filesystem::path&, const std::string& name) -> Result<void> {
+        saved.push_back(name);
+        return {};
+    };
+    services.data_folder = [](const AppState&) { return std::filesystem::path("/data"); };
+    state.overlay_page = overlay_name_entry;
+    auto draw = [this] { name_entry_popup(state, ImRect(0, 0, 1000, 600), services, false); };
+    const ImVec2 field(700, 144);
+    click(draw, field);
+    for (char c : std::string("Ana_Test")) io.AddInputCharacter(static_cast<unsigned>(c));
+    frame(draw, 0, field);
+    frame(draw, 0, field, false, true);
+    frame(draw, 0, field);
+    io.KeysDown[257] = false;
+    io.KeyMap[ImGuiKey_Enter] = enter_before;
+    io.KeyMap[ImGuiKey_KeyPadEnter] = keypad_before;
+    EXPECT_EQ(saved, std::vector<std::string>{"Ana_Test"});
+    EXPECT_EQ(state.overlay_page, overlay_none);
 }
 
 TEST_F(DetailViews, ResultRowOpenQueuesOpenSearchText) {

@@ -92,6 +92,45 @@ TEST(IntroTiming, StartsOnTheFirstFrameItIsDrawn) {
     expect_frame(intro_advance(s, at(6)), shown({false, 47}, 255), 6);
 }
 
+TEST(IntroTiming, TheClockRestartsWhenTheFirstFrameReachesTheScreen) {
+    // The first frame is drawn at 5 s and takes 0.4 s to reach the screen:
+    // the animation still opens on its first picture there, and a second
+    // later it is where one second of it belongs.
+    IntroState s = intro_state_from(std::nullopt, std::nullopt, false);
+    expect_frame(intro_advance(s, at(5)), shown({false, 0}, 255), 5);
+    intro_presented(s, at(5.4));
+    EXPECT_EQ(s.start, at(5.4));
+    expect_frame(intro_advance(s, at(5.41)), shown({false, 0}, 255), 5.41);
+    // Only the first presentation counts.
+    intro_presented(s, at(5.6));
+    EXPECT_EQ(s.start, at(5.4));
+    expect_frame(intro_advance(s, at(6.4)), shown({false, 47}, 255), 6.4);
+    expect_frame(intro_advance(s, at(8.2)), only(IntroStep::Ended), 8.2);
+}
+
+TEST(IntroTiming, APresentationBeforeTheIntroIsDrawnOrAfterItIsOffChangesNothing) {
+    IntroState fresh = intro_state_from(std::nullopt, std::nullopt, false);
+    intro_presented(fresh, at(1));
+    EXPECT_FALSE(fresh.start);
+    EXPECT_FALSE(fresh.presented);
+
+    IntroState off = intro_state_from(std::nullopt, std::string("sin-intro"), false);
+    intro_presented(off, at(1));
+    EXPECT_FALSE(off.start);
+    expect_frame(intro_advance(off, at(2)), only(IntroStep::Off), 2);
+}
+
+TEST(IntroTiming, APressDuringTheFirstFrameKeepsItsMoment) {
+    IntroState s = intro_state_from(std::nullopt, std::nullopt, false);
+    intro_advance(s, at(0));
+    RawInput press{{{InputKind::Key, true, 65}}};
+    intro_take_input(s, press, at(0.3));
+    intro_presented(s, at(0.5));
+    EXPECT_EQ(s.start, at(0));
+    EXPECT_EQ(s.fade_start, at(0.3));
+    expect_frame(intro_advance(s, at(0.5)), only(IntroStep::Ended), 0.5);
+}
+
 RawInput frame_input() {
     return {{{InputKind::PointerMove},
              {InputKind::PointerButton, true, 0},

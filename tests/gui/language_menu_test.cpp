@@ -103,3 +103,53 @@ TEST(MenuSizes, LanguageRowsAndTheTagMenusTwelveRowLimit) {
 
 }  // namespace
 }  // namespace kalv
+
+namespace kalv {
+namespace {
+
+// The language menu is capped to the room under its button, never below
+// two rows; a short menu keeps its height.
+TEST(MenuCap, ToTheRoomButNeverUnderTwoRows) {
+    const MenuSize menu = language_menu_size(17, 100, 200, 1);  // 17 rows of 32 + 8 = 552
+    struct Case {
+        float room, height;
+    };
+    for (const Case& c : {Case{1000, 552}, Case{552, 552}, Case{400, 400}, Case{50, 72}, Case{-20, 72}}) {
+        const MenuSize capped = cap_menu_height(menu, c.room);
+        EXPECT_FLOAT_EQ(capped.height, c.height) << "room " << c.room;
+        EXPECT_FLOAT_EQ(capped.row, 32);
+        EXPECT_FLOAT_EQ(capped.width, menu.width);
+    }
+    const MenuSize one = language_menu_size(1, 100, 200, 1);
+    EXPECT_FLOAT_EQ(cap_menu_height(one, 10).height, 40);
+}
+
+// The scroll follows the wheel and keeps the row the keys reached in view,
+// always between the first row and the last screenful.
+TEST(MenuScroll, WheelAndCursorWithinTheRows) {
+    const float row = 30, view = 120;  // four rows show of 20 (600 high)
+    struct Case {
+        const char* name;
+        float scroll, wheel;
+        std::optional<std::size_t> show;
+        float want;
+    };
+    const std::vector<Case> cases{
+        {"still", 60, 0, std::nullopt, 60},
+        {"wheel down two rows", 60, 2, std::nullopt, 120},
+        {"wheel past the end", 450, 5, std::nullopt, 480},
+        {"wheel past the top", 30, -3, std::nullopt, 0},
+        {"cursor below the view", 0, 0, 7, 120},
+        {"cursor above the view", 300, 0, 2, 60},
+        {"cursor in view", 60, 0, 4, 60},
+        {"the last row", 0, 0, 19, 480},
+        {"opened on the first", 200, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(language_menu_scroll(c.scroll, c.wheel, c.show, 20, row, view), c.want) << c.name;
+    // A menu whose rows all fit never scrolls.
+    EXPECT_FLOAT_EQ(language_menu_scroll(0, 3, 2, 3, row, view), 0);
+}
+
+}  // namespace
+}  // namespace kalv

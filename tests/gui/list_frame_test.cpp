@@ -183,8 +183,10 @@ TEST(Keyboard, ArrowsMoveTheHighlightAndLoadMoreAtTheEnd) {
     down.down = true;
     NavKeys up;
     up.up = true;
+    EXPECT_FALSE(s.show_open_row);
     EXPECT_TRUE(list_keyboard(s, down, keys, false).release_focus);
     EXPECT_EQ(s.open_code, "a");  // nothing highlighted: the first row
+    EXPECT_TRUE(s.show_open_row);  // and the table brings it into view
     list_keyboard(s, down, keys, false);
     list_keyboard(s, down, keys, false);
     EXPECT_EQ(s.open_code, "c");

@@ -139,5 +139,59 @@ TEST_F(ListScreenKeys, EnterWithoutAFocusedWidgetOpensTheHighlightedRow) {
     EXPECT_EQ(page->key, "kalv-bbbb");
 }
 
+// The arrows move the list's highlight, never the toolkit's focus, so the
+// Enter after them opens the row they reached, whether or not a widget had
+// the keyboard's focus before.
+TEST_F(ListScreenKeys, DownDownEnterOpensTheSecondRow) {
+    struct Case {
+        const char* name;
+        ImGuiID focused;  // 0: none
+    };
+    for (const Case& c : {Case{"nothing focused", 0}, Case{"a tab focused", widget_id("kalv-ltab", "tab-0")},
+                          Case{"the language button focused", widget_id("kalv-pick", "lang")}}) {
+        state.screen = screen::List{};
+        state.open_code.reset();
+        if (c.focused) ASSERT_NO_FATAL_FAILURE(focus(c.focused));
+        else frame();
+        press(ImGuiKey_DownArrow);
+        EXPECT_EQ(state.open_code, "kalv-aaaa") << c.name;
+        EXPECT_FALSE(keyboard_focus_shown()) << c.name;
+        press(ImGuiKey_DownArrow);
+        frame();
+        EXPECT_EQ(state.open_code, "kalv-bbbb") << c.name;
+        EXPECT_FALSE(keyboard_focus_shown()) << c.name;
+        press(ImGuiKey_Enter);
+        const auto* page = std::get_if<screen::ServerPage>(&state.screen);
+        ASSERT_NE(page, nullptr) << c.name;
+        EXPECT_EQ(page->key, "kalv-bbbb") << c.name;
+        EXPECT_FALSE(state.language_menu_open) << c.name;
+        EXPECT_EQ(state.list_tab, 0) << c.name;
+    }
+}
+
+// With the language menu open its keys are its own: Down, Down, Enter
+// chooses the third option and presses nothing under the menu (the
+// table's sort headers least of all).
+TEST_F(ListScreenKeys, DownDownEnterInTheLanguageMenuChoosesTheThirdOption) {
+    frame();
+    state.language_menu_open = true;
+    state.language_menu_cursor = 0;
+    frame();
+    frame();
+    const int pages_before = pages;
+    press(ImGuiKey_DownArrow);
+    press(ImGuiKey_DownArrow);
+    EXPECT_EQ(state.language_menu_cursor, 2u);
+    EXPECT_FALSE(keyboard_focus_shown());
+    press(ImGuiKey_Enter);
+    // Options: all languages, German (3), French (1).
+    EXPECT_EQ(state.language_filter, "fr");
+    EXPECT_FALSE(state.language_menu_open);
+    EXPECT_FALSE(state.sort_by_name);
+    EXPECT_TRUE(std::holds_alternative<screen::List>(state.screen));
+    // One refresh for the new filter, none for a sort.
+    EXPECT_EQ(pages, pages_before + 1);
+}
+
 }  // namespace
 }  // namespace kalv

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "gui/theme/branch_pictures.hpp"
+#include "gui/theme/branch_pictures_ahead.hpp"
 
 namespace kalv {
 namespace {
@@ -144,6 +145,61 @@ TEST(BranchPictures, SizesAndWhereTheFrondsAre) {
         EXPECT_GT(covered, image.pixels.size() / 8) << c.name;
         EXPECT_LT(covered, image.pixels.size() * 3 / 4) << c.name;
     }
+}
+
+TEST(BranchPictures, SmallerCopiesHalveDownToOnePixel) {
+    // 5 x 3 halves to 2 x 1, rounded down: the fifth column and the third
+    // row are left out; a side of one pixel stays one.
+    GreyImage small{5, 3, {0, 4, 8, 12, 255,   //
+                           4, 8, 12, 16, 255,  //
+                           100, 100, 0, 0, 1}};
+    const std::vector<GreyImage> levels = coverage_levels(small);
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[0].pixels, small.pixels);
+    EXPECT_EQ(levels[1].width, 2);
+    EXPECT_EQ(levels[1].height, 1);
+    EXPECT_EQ(levels[1].pixels, (std::vector<std::uint8_t>{4, 12}));  // (0+4+4+8)/4, (8+12+12+16)/4
+    EXPECT_EQ(levels[2].width, 1);
+    EXPECT_EQ(levels[2].height, 1);
+    EXPECT_EQ(levels[2].pixels, (std::vector<std::uint8_t>{8}));
+
+    // The real pictures: sizes as a GL mipmap chain has them.
+    const std::vector<GreyImage> top = coverage_levels(branch_picture(BranchPicture::Top));
+    std::vector<std::pair<int, int>> sizes;
+    for (const GreyImage& level : top) {
+        sizes.emplace_back(level.width, level.height);
+        EXPECT_EQ(level.pixels.size(), static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height));
+    }
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{820, 1210}, {410, 605}, {205, 302}, {102, 151}, {51, 75},
+                                                        {25, 37}, {12, 18}, {6, 9}, {3, 4}, {1, 2}, {1, 1}}));
+    // Coverage is kept on the whole: the mean hardly moves from level to level.
+    auto mean = [](const GreyImage& g) {
+        double sum = 0;
+        for (std::uint8_t v : g.pixels) sum += v;
+        return sum / static_cast<double>(g.pixels.size());
+    };
+    EXPECT_NEAR(mean(top[3]), mean(top[0]), 2.0);
+}
+
+TEST(BranchPictures, MadeAheadTheyAreTheSamePicturesAndCanBeTakenAgain) {
+    // Taken before being prepared: rendered on the spot.
+    const std::vector<GreyImage> stripe_now = take_branch_levels(BranchPicture::Stripe);
+    prepare_branch_pictures();
+    prepare_branch_pictures();  // once per process: this does nothing
+    for (BranchPicture which : {BranchPicture::Top, BranchPicture::Bottom, BranchPicture::Stripe}) {
+        SCOPED_TRACE(std::string(branch_picture_name(which)));
+        const std::vector<GreyImage> expected = coverage_levels(branch_picture(which));
+        for (int take = 0; take < 2; ++take) {
+            const std::vector<GreyImage> levels = take_branch_levels(which);
+            ASSERT_EQ(levels.size(), expected.size());
+            for (std::size_t l = 0; l < levels.size(); ++l) {
+                EXPECT_EQ(levels[l].width, expected[l].width);
+                EXPECT_EQ(levels[l].height, expected[l].height);
+                EXPECT_TRUE(levels[l].pixels == expected[l].pixels) << "level " << l;
+            }
+        }
+    }
+    EXPECT_TRUE(stripe_now.front().pixels == coverage_levels(branch_picture(BranchPicture::Stripe)).front().pixels);
 }
 
 }  // namespace

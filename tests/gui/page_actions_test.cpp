@@ -92,6 +92,41 @@ TEST(PageActions, StarCreatesThenRemovesUnjoinedServer) {
     EXPECT_EQ(state.notice_text, "Quitado de favoritos: Isla");
 }
 
+TEST(PageActions, StarsKeepTheSavedServersWithinTheLimit) {
+    // 50 servers joined at times 100 to 149, then two new stars: the two
+    // joined longest ago make room.
+    AppState state;
+    for (int i = 0; i < 50; ++i)
+        state.profile.servers.push_back(
+            Saved{"h" + std::to_string(i) + ":1", std::string(64, 'a'), "", static_cast<std::uint64_t>(100 + i), false, ""});
+    for (const char* code : {"kalv-star-one", "kalv-star-two"}) {
+        ServerCard card;
+        card.key = card.code = code;
+        card.name = code;
+        apply_page_action(state, ToggleFavourite{card}, {}, false);
+    }
+    const auto& saved = state.profile.servers;
+    ASSERT_EQ(saved.size(), 50u);
+    EXPECT_EQ(saved.front().address, "h2:1");
+    EXPECT_EQ(saved[48].code, "kalv-star-one");
+    EXPECT_EQ(saved[49].code, "kalv-star-two");
+    EXPECT_TRUE(saved[48].favorite && saved[49].favorite);
+
+    // Taking the star off a joined server spares it, even as the one joined
+    // longest ago, while the list is over the limit.
+    std::vector<Saved> over = saved;
+    over.insert(over.begin(), Saved{"", "", "Old friend", 1, true, "kalv-old-friend"});
+    state.profile.servers = over;
+    ServerCard friend_card;
+    friend_card.key = friend_card.code = "kalv-old-friend";
+    friend_card.name = "Old friend";
+    apply_page_action(state, ToggleFavourite{friend_card}, {}, false);
+    ASSERT_EQ(state.profile.servers.size(), 50u);
+    EXPECT_EQ(state.profile.servers.front().code, "kalv-old-friend");
+    EXPECT_FALSE(state.profile.servers.front().favorite);
+    EXPECT_EQ(state.profile.servers[1].address, "h3:1");
+}
+
 TEST(PageActions, UnstarKeepsJoinedServerAndBareLine) {
     AppState state;
     Saved joined;

@@ -117,6 +117,22 @@ TEST(Lines, OnlyThoseNearTheVisiblePartAreDrawn) {
     EXPECT_FALSE(line_drawn(562.5f, 624.5f, 0, 500, 1));
 }
 
+// The line the keys reached is scrolled just into view: down when it lies
+// below, up when above, not at all when it shows whole.
+TEST(Lines, ScrollBringsTheHighlightedLineIntoView) {
+    struct Case {
+        const char* name;
+        float top, want;
+    };
+    // A view from 100 to 400, lines 62 high.
+    for (const Case& c : {Case{"inside", 200, 0}, Case{"at the top edge", 100, 0}, Case{"at the bottom edge", 338, 0},
+                          Case{"cut at the bottom", 380, 42}, Case{"far below", 1000, 662},
+                          Case{"cut at the top", 80, -20}, Case{"far above", -500, -600}})
+        EXPECT_FLOAT_EQ(scroll_to_show_line(c.top, c.top + 62, 100, 400), c.want) << c.name;
+    // A view lower than the line shows its top.
+    EXPECT_FLOAT_EQ(scroll_to_show_line(150, 212, 100, 140), 50);
+}
+
 TEST(Footer, OnlyInTheAllViewWhileRowsAreMissingAndNearTheBottom) {
     EXPECT_TRUE(footer_shown(0, 50, 51));
     EXPECT_FALSE(footer_shown(0, 50, 50));

@@ -308,6 +308,72 @@ TEST_F(Toolkit, LanguageMenuHighlightFollowsThePointer) {
     EXPECT_EQ(highlighted, 1u);
 }
 
+// A press held for many frames before its release is still a click: the
+// controls' ids are made by hand and kept alive every frame, or the
+// toolkit lets go of the pressed control a frame after the press.
+TEST_F(Toolkit, APressHeldManyFramesStillClicks) {
+    const ImRect rect(20, 20, 120, 50);
+    const ImVec2 at(60, 35);
+    struct Case {
+        const char* name;
+        std::function<Response()> control;
+    };
+    const std::vector<Case> cases{
+        {"pill", [&] { return pill_button(rect, "held", "Go", true, PillKind::Standard, 14); }},
+        {"go", [&] { return go_button(rect, "held", "Go", true, 16); }},
+        {"tab", [&] { return list_tab_button(rect, "held", "All", std::nullopt, false, 1); }},
+        {"row", [&] { return interact(rect, widget_id("kalv-row", "held"), true, false, false); }},
+    };
+    for (const Case& c : cases) {
+        for (int held : {1, 3, 20, 60}) {
+            int clicks = 0;
+            bool pressed_look = false;
+            auto body = [&] {
+                Response r = c.control();
+                clicks += r.clicked;
+                pressed_look = pressed_look || r.held;
+            };
+            frame(body, at, false);
+            for (int f = 0; f < held; ++f) frame(body, at, true);
+            EXPECT_TRUE(pressed_look) << c.name << " held " << held;
+            frame(body, at, false);
+            frame(body, at, false);
+            EXPECT_EQ(clicks, 1) << c.name << " held " << held << " frames";
+            // A click leaves no keyboard focus on show, so the screen's
+            // Enter (Continue on the setup card) stays the screen's.
+            EXPECT_FALSE(keyboard_focus_shown()) << c.name;
+        }
+    }
+}
+
+// A long language menu capped to the window scrolls: its rows move up by
+// the scroll, only the rows inside the menu take the pointer, and the row
+// under the pointer is the one drawn there.
+TEST_F(Toolkit, AScrolledLanguageMenuTakesThePointerOnlyForTheRowsItShows) {
+    std::vector<LanguageMenuRow> rows;
+    for (int i = 0; i < 20; ++i) rows.push_back({"l" + std::to_string(i), "Language " + std::to_string(i), "", 1});
+    const ImRect rect(100, 50, 400, 50 + 4 * 30 + 8);  // four rows show, from y = 54
+    std::size_t highlighted = 0;
+    std::optional<std::string> chosen;
+    auto body = [&](float scroll) {
+        return [&, scroll] {
+            auto c = language_menu(rect, rows, 30, 1, "", highlighted, nullptr, scroll);
+            if (c) chosen = c;
+            return c.has_value();
+        };
+    };
+    // Scrolled by 16 rows: the first row shown is row 16.
+    EXPECT_TRUE(click(ImVec2(200, 54 + 15), body(16 * 30)));
+    EXPECT_EQ(chosen, "l16");
+    EXPECT_TRUE(click(ImVec2(200, 54 + 3 * 30 + 15), body(16 * 30)));
+    EXPECT_EQ(chosen, "l19");
+    // Below the menu nothing is taken, though row 20 of an unscrolled menu
+    // would lie there.
+    chosen.reset();
+    EXPECT_FALSE(click(ImVec2(200, 54 + 5 * 30 + 15), body(0)));
+    EXPECT_FALSE(chosen.has_value());
+}
+
 TEST_F(Toolkit, DialogWidthAndItsOnlyButtonWithoutDownload) {
     ImVec2 size;
     int closed = 0;

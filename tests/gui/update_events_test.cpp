@@ -21,6 +21,7 @@ struct Fixture {
     AppState state;
     UpdateSink sink;
     int relaunches = 0;
+    int quits = 0;
     Result<void> relaunch_result;
     std::vector<std::string> log;
 
@@ -35,7 +36,11 @@ struct Fixture {
                                ++relaunches;
                                return relaunch_result;
                            },
-                           [this](const std::string& line) { log.push_back(line); }};
+                           [this](const std::string& line) { log.push_back(line); },
+                           [this] {
+                               EXPECT_EQ(relaunches, 1) << "this program ends only once the new one runs";
+                               ++quits;
+                           }};
     }
     void send(UpdateStatus status) { sink(std::move(status)); }
     void frame(bool spanish = false) { drain_update_events(state, t0, spanish, hooks()); }
@@ -55,12 +60,12 @@ TEST(UpdateEvents, DownloadShowsItsProgressUntilTheNewProgramIsInPlace) {
     f.send(Installed{"0.2.3"});
     f.frame();
     EXPECT_EQ(f.relaunches, 1);
+    EXPECT_EQ(f.quits, 1);
     EXPECT_TRUE(f.log.empty());
     EXPECT_FALSE(f.state.update_progress);
     EXPECT_FALSE(f.state.update_rx);
-    ASSERT_TRUE(f.state.update_toast);
-    EXPECT_EQ(f.state.update_toast->text, "Kalv has updated. Close it and open it again.");
-    EXPECT_FALSE(f.state.update_toast->second);
+    // The new program takes over: nothing to tell the player here.
+    EXPECT_FALSE(f.state.update_toast);
 }
 
 TEST(UpdateEvents, ANewProgramThatDoesNotStartIsLogged) {
@@ -68,7 +73,9 @@ TEST(UpdateEvents, ANewProgramThatDoesNotStartIsLogged) {
     f.relaunch_result = fail("no such file");
     f.send(Installed{"0.2.3"});
     f.frame(true);
-    EXPECT_EQ(f.log, (std::vector<std::string>{"Kalv could not start the new app: no such file"}));
+    EXPECT_EQ(f.log, (std::vector<std::string>{"could not start the new app: no such file"}));
+    EXPECT_EQ(f.quits, 0);
+    EXPECT_FALSE(f.state.update_rx);
     ASSERT_TRUE(f.state.update_toast);
     EXPECT_EQ(f.state.update_toast->text, "Kalv se ha actualizado. Ciérralo y ábrelo otra vez.");
 }

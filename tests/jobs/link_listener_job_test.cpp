@@ -39,8 +39,11 @@ TEST(LinkListenerJob, EachHandOverIsOneLinkMessageUntilTheWindowIsGone) {
     auto repaints = std::make_shared<std::atomic<int>>(0);
 
     auto channel = make_channel<WorkerResult>();
-    link_listener_job(std::move(channel.sender), link_pipe_name(), dir / "local" / "Kalv", [repaints] { ++*repaints; });
-    ASSERT_TRUE(hand_over_when_ready("open abcdef\n"));
+    // The window's start makes the pipe with the lock; the job serves it.
+    auto pipe = platform::PipeServer::create(link_pipe_name());
+    ASSERT_TRUE(pipe);
+    link_listener_job(std::move(channel.sender), std::move(*pipe), dir / "local" / "Kalv", [repaints] { ++*repaints; });
+    ASSERT_TRUE(hand_over("open abcdef\n"));
     ASSERT_TRUE(hand_over("focus\n"));
 
     auto first = channel.receiver.receive_for(30s);

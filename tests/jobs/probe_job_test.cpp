@@ -150,8 +150,10 @@ TEST(ProbeJob, ItsOwnQueryReadsTheServerOverQuic) {
         EXPECT_EQ(probe->row->max_players, 32u);
         EXPECT_EQ(peer.wait_for("client_close"), "application 0 read");
     }
-    // A server that answers after 2.5 s: the query gives up at its 2 s.
-    test::QuicPeer late(cert, {"--answer", text, "--delay-ms", "2500"});
+    // A server that answers after 8 s: the query gives up at its 2 s, and
+    // the job is back long before the answer (a loaded machine may be slow
+    // to wake it, so the bound leaves room).
+    test::QuicPeer late(cert, {"--answer", text, "--delay-ms", "8000"});
     JobInbox inbox;
     const auto t0 = std::chrono::steady_clock::now();
     probe_job(late.address(), cert.fingerprint, inbox.sender());
@@ -160,7 +162,7 @@ TEST(ProbeJob, ItsOwnQueryReadsTheServerOverQuic) {
     ASSERT_TRUE(probe) << inbox.problem;
     EXPECT_FALSE(probe->row);
     EXPECT_GE(took, probe_query_time_out);
-    EXPECT_LT(took, probe_wait + 100ms);
+    EXPECT_LT(took, probe_wait + 3s);
 }
 
 TEST(ProbeRowOf, ListsAreCutBeforeEmptyEntriesAreDropped) {

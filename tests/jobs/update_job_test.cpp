@@ -9,6 +9,7 @@
 
 #include "util/channel.hpp"
 #include "support/https_host.hpp"
+#include "support/program_targets.hpp"
 #include "support/release_signer.hpp"
 #include "support/temp_dir.hpp"
 
@@ -46,7 +47,7 @@ protected:
 TEST_F(UpdateJob, NoReleaseOnTheHostIsUpToDate) {
     test::HttpsHost host([](const test::HttpsRequest&) { return test::HttpsReply{404, "", {}, {}}; });
     Statuses statuses;
-    update_job(UpdateSource{host.base(), signer.public_key_hex()}, program, nullptr, logs, statuses.sink(),
+    update_job(UpdateWork{UpdateSource{host.base(), signer.public_key_hex()}, program, nullptr, logs, statuses.sink()},
                https_update_net(UpdateTrust{host.ca_file()}));
     auto all = statuses.until_end();
     ASSERT_EQ(all.size(), 1u);
@@ -61,7 +62,8 @@ TEST_F(UpdateJob, AnythingThrownEndsTheCheckWithALoggedFailure) {
     net.get_download = [](const std::string&) -> Result<UpdateAnswer> { throw std::runtime_error("unused"); };
     Statuses statuses;
     auto cancel = std::make_shared<std::atomic<bool>>(false);
-    update_job(UpdateSource{"https://127.0.0.1:1", signer.public_key_hex()}, program, cancel, logs, statuses.sink(),
+    update_job(UpdateWork{UpdateSource{"https://127.0.0.1:1", signer.public_key_hex()}, program, cancel, logs,
+                          statuses.sink()},
                net);
     auto all = statuses.until_end();
     ASSERT_EQ(all.size(), 1u);

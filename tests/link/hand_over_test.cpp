@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <atomic>
 #include <condition_variable>
@@ -146,8 +147,9 @@ TEST_F(HandOver, ASecondProcessEndsAfterHandingOverAndTheFirstOpensTheLink) {
     WindowStart first = start_single_window(std::nullopt, app);
     EXPECT_FALSE(first.handed_over);
     ASSERT_TRUE(first.lock);
-    auto server = platform::PipeServer::create(link_pipe_name());
-    ASSERT_TRUE(server);
+    // The first start made the pipe together with the lock.
+    ASSERT_TRUE(first.pipe);
+    auto server = std::move(first.pipe);
 
     // Fork while this process has one thread only: a child forked beside a
     // running listener could inherit a lock held by it and hang. The
@@ -172,6 +174,49 @@ TEST_F(HandOver, ASecondProcessEndsAfterHandingOverAndTheFirstOpensTheLink) {
     ASSERT_EQ(waited, pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(inbox.next(), LinkMessage(Open{"abcdef"}));
+}
+
+TEST_F(HandOver, TwoStartsAtTheSameInstantOpenOneWindow) {
+    // Each round two processes start at once; the one that takes the lock
+    // takes one hand-over on the pipe it made with it and ends. The other
+    // must always find the pipe: handed over, never a window of its own.
+    enum Outcome { first_start = 10, handed = 20, own_window = 30, nothing_came = 40 };
+    for (int round = 0; round < 8; ++round) {
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t pids[2];
+        for (pid_t& pid : pids) {
+            pid = ::fork();
+            if (pid == 0) {
+                ::close(go[1]);
+                char c;
+                (void)!::read(go[0], &c, 1);  // both wait for the same moment
+                WindowStart start = start_single_window("kalv://abcdef", app);
+                if (start.handed_over) ::_exit(handed);
+                if (!start.lock || !start.pipe) ::_exit(own_window);
+                auto client = start.pipe->accept();
+                ::_exit(client && !client->read_up_to(300, 20s).empty() ? first_start : nothing_came);
+            }
+            ASSERT_GT(pid, 0);
+        }
+        ::close(go[0]);
+        ::close(go[1]);  // end of file: both go
+        std::vector<int> outcomes;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        for (pid_t pid : pids) {
+            int status = 0;
+            pid_t waited = 0;
+            while ((waited = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(5ms);
+            if (waited == 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+            }
+            outcomes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        }
+        std::sort(outcomes.begin(), outcomes.end());
+        EXPECT_EQ(outcomes, (std::vector<int>{first_start, handed})) << "round " << round;
+    }
 }
 
 TEST_F(HandOver, WithNoListenerTheSecondStartGivesUpAtOnceAndOpensItsOwn) {
@@ -263,15 +308,10 @@ TEST_F(HandOver, TheStartedListenerServesThisUsersPipeOnItsOwnThread) {
                       return ++*taken < 1;
                   },
                   {}};
-    start_link_listener(once, app);
-    // The pipe is made on the listener's thread: try until it is there.
-    auto deadline = std::chrono::steady_clock::now() + 20s;
-    bool handed = false;
-    while (!handed && std::chrono::steady_clock::now() < deadline) {
-        handed = hand_over("open abcdef\n");
-        if (!handed) std::this_thread::yield();
-    }
-    ASSERT_TRUE(handed);
+    auto server = open_server(link_pipe_name());
+    ASSERT_TRUE(server);
+    std::thread(link_listener, once, std::move(server), app).detach();
+    ASSERT_TRUE(hand_over("open abcdef\n"));
     EXPECT_EQ(received->next(), LinkMessage(Open{"abcdef"}));
 }
 
@@ -309,7 +349,7 @@ TEST_F(HandOver, ALiveNameCannotBeTakenButALeftoverIsReplaced) {
     auto second = platform::PipeServer::create(link_pipe_name());
     ASSERT_FALSE(second);
     EXPECT_EQ(second.error(), std::errc::address_in_use);
-    link_listener(Inbox().sink(), link_pipe_name(), app);  // returns at once
+    link_listener(Inbox().sink(), open_server(link_pipe_name()), app);  // returns at once
     EXPECT_EQ(log_lines(),
               std::vector<std::string>{"links: the pipe could not be made; a second start opens its own window"});
     first.reset();
@@ -340,7 +380,7 @@ TEST_F(HandOver, APipeThatCannotBeMadeIsLogged) {
     auto server = platform::PipeServer::create(link_pipe_name());
     ASSERT_FALSE(server);
     EXPECT_EQ(server.error(), std::errc::filename_too_long);
-    link_listener(Inbox().sink(), link_pipe_name(), app);
+    link_listener(Inbox().sink(), std::nullopt, app);
     EXPECT_EQ(log_lines().size(), 1u);
 }
 

@@ -120,6 +120,41 @@ TEST_F(ModuleInstallTest, SecondInstallIsAlreadyInPlaceAndWritesNothing) {
     EXPECT_EQ(install_module_file(mods / "kalv_host.dll", host_bytes, host_digest, processes.lister()), false);
 }
 
+TEST_F(ModuleInstallTest, AFileThatIsNearlyTheImageIsReplaced) {
+    // An image of several read pieces, so a difference in any piece and at
+    // the pieces' edges shows.
+    std::string image = "MZ";
+    for (std::size_t i = 0; image.size() < 700'000; ++i) image.push_back(static_cast<char>('a' + i % 23));
+    const std::string digest = sha256_hex(image);
+    auto flipped = [&](std::size_t at) {
+        std::string bytes = image;
+        bytes[at] = static_cast<char>(bytes[at] ^ 1);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::string current;
+    };
+    const Case cases[] = {
+        {"first byte", flipped(0)},
+        {"last byte of the first piece", flipped((256u << 10) - 1)},
+        {"first byte of the second piece", flipped(256u << 10)},
+        {"last byte", flipped(image.size() - 1)},
+        {"one byte short", image.substr(0, image.size() - 1)},
+        {"one byte more", image + "x"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir / c.what;
+        write_file(folder / "kalv.dll", c.current);
+        EXPECT_EQ(install_module_file(folder / "kalv.dll", image, digest, processes.lister()), true);
+        EXPECT_EQ(read_file(folder / "kalv.dll"), image);
+        EXPECT_EQ(read_file(folder / "kalv.dll.antes-de-kalv.bak"), c.current);
+        EXPECT_EQ(install_module_file(folder / "kalv.dll", image, digest, processes.lister()), false);
+    }
+}
+
 TEST_F(ModuleInstallTest, ReplacedModuleKeepsItsFirstBackupForever) {
     write_file(client_folder / "kalv.dll", "MZ the player's own first module");
     EXPECT_EQ(install_module_file(client_folder / "kalv.dll", client_bytes, client_digest, processes.lister()), true);

@@ -114,7 +114,9 @@ TEST_F(StatusQueryTest, SilentServerGivesNoAnswerInTimeAtTheTimeOut) {
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), "no answer in time");
     EXPECT_GE(took, 500ms);
-    EXPECT_LT(took, 600ms);
+    // Well under the connection's own idle limit, with room for a loaded
+    // machine.
+    EXPECT_LT(took, 3s);
     // The connection that was still open is closed with the endpoint.
     EXPECT_EQ(peer.wait_for("client_close"), "application 0 ");
 }

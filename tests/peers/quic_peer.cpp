@@ -38,6 +38,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -569,7 +570,9 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "cannot read the answer file\n");
                 return 2;
             }
-            o.answer.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            std::ostringstream whole;
+            whole << in.rdbuf();
+            o.answer = std::move(whole).str();
         } else if (a == "--check-pass") o.pass_key = next();
         else if (a == "--answer-size") {
             size_t n = std::stoul(next());

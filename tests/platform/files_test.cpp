@@ -32,6 +32,28 @@ TEST(ReadFileLimited, MissingFileIsNotFoundAndAFolderIsAnotherError) {
     EXPECT_FALSE(is_not_found(folder.error()));
 }
 
+TEST(FileHolds, SameBytesOnlyAndTheErrorsOfARead) {
+    TempDir dir;
+    const std::string bytes(300'000, 'q');
+    test::write_file(dir / "same", bytes);
+    test::write_file(dir / "empty", "");
+    std::string late = bytes;
+    late.back() = 'r';
+    test::write_file(dir / "late", late);
+    EXPECT_EQ(file_holds(dir / "same", bytes), true);
+    EXPECT_EQ(file_holds(dir / "late", bytes), false);
+    EXPECT_EQ(file_holds(dir / "same", std::string_view(bytes).substr(1)), false);
+    EXPECT_EQ(file_holds(dir / "empty", ""), true);
+    EXPECT_EQ(file_holds(dir / "empty", "q"), false);
+
+    auto missing = file_holds(dir / "none", bytes);
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(is_not_found(missing.error()));
+    auto folder = file_holds(dir.path(), bytes);
+    ASSERT_FALSE(folder);
+    EXPECT_FALSE(is_not_found(folder.error()));
+}
+
 TEST(WriteFileReplacing, ReplacesWholeAndLeavesNoTemporary) {
     TempDir dir;
     test::write_file(dir / "app.json", "old");

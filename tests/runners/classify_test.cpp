@@ -210,6 +210,24 @@ TEST(ScanMarkers, FindsAMarkerCutByTheDefaultChunk) {
     }
 }
 
+TEST(ScanMarkers, EveryChunkSizeFindsWhatTheWholeTextHolds) {
+    // Markers at both sides of many chunk edges: planted every 97 bytes, so
+    // they fall on every offset against chunks of these sizes.
+    for (std::string_view marker : marker_texts) {
+        std::string partner;
+        if (marker == "GANDREL_MODS") partner = "regandrel";
+        if (marker == "regandrel") partner = "GANDREL_MODS";
+        std::string bytes = padded(partner, 3000);
+        for (std::size_t at = 40; at + marker.size() <= bytes.size(); at += 97)
+            bytes.replace(at, marker.size(), marker);
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{16}, std::size_t{37}, std::size_t{64},
+                                  std::size_t{129}, std::size_t{4096}}) {
+            SCOPED_TRACE(std::string(marker) + ", chunk " + std::to_string(chunk));
+            EXPECT_EQ(scan_text(bytes, {.cap = 1 << 20, .min_size = 0, .chunk = chunk}), expected_for(marker));
+        }
+    }
+}
+
 TEST(ScanMarkers, PairsHalvesFoundInDifferentChunks) {
     std::string bytes = padded("GANDREL_MODS", 5000);
     bytes.replace(4000, 9, "regandrel");

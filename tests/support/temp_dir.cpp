@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -40,12 +39,19 @@ void write_file(const fs::path& path, std::string_view bytes) {
 }
 
 std::string read_file(const fs::path& path) {
-    // Whole, through the stream's buffer: files under /proc announce no size.
+    // In large blocks: a stream iterator goes a byte at a time, which takes
+    // minutes on a sanitizer build of the program. The size is only a hint
+    // (files under /proc say 0 and cannot seek to their end).
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
+    std::string bytes;
+    std::error_code ec;
+    if (const auto size = fs::file_size(path, ec); !ec) bytes.reserve(size);
+    std::vector<char> block(std::size_t{1} << 20);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+        bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) throw std::runtime_error("cannot read " + path.string());
+    return bytes;
 }
 
 std::vector<std::string> list_dir(const fs::path& folder) {

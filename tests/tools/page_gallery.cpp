@@ -3,7 +3,10 @@
 // "server" or "name") from a
 // fixed window state on a black ground, and writes its fourth frame as a
 // PNG (the second argument), for the picture checks of those pages. The
-// pointer is kept off the window so nothing shows its hover look. Not
+// scenes "join-over", "failed-over", "report-over" and "name-over" show the
+// same pages through the whole list screen frame, with its top bar, status
+// bar and a listed server's page behind them, as the window lays them out.
+// The pointer is kept off the window so nothing shows its hover look. Not
 // installed; built with the tests.
 #include <cstdio>
 #include <string>
@@ -12,6 +15,7 @@
 #include "gallery_window.hpp"
 #include "gui/app_state.hpp"
 #include "gui/lista/detail_views.hpp"
+#include "gui/lista/list_views.hpp"
 
 namespace kalv {
 namespace {
@@ -27,10 +31,46 @@ JoinProgress isla_join() {
     return join;
 }
 
+// The list screen with Isla listed and its page open, its workers stand-ins
+// that fetch nothing.
+void list_with_isla_page(AppState& state) {
+    state.icon_texture = 0;
+    state.mods_startup_done = true;
+    state.local_search_at = Instant::clock::now();
+    state.list_workers.page = [](const std::string&, const PageQuery&, std::uint64_t) {};
+    state.list_workers.languages = [](const std::string&) {};
+    state.list_workers.lookup = [](const std::string&, const std::string&) {};
+    state.list_workers.local_search = [] {};
+    state.profile.list = "https://list.example.test";
+    state.list_generation = 1;
+    state.list_status = list_loaded_status;
+    for (const char* name : {"Isla", "Bahia", "Cumbre"}) {
+        Row row;
+        row.code = name == std::string("Isla") ? long_code : std::string("kalv-other-") + name;
+        row.name = name;
+        row.description = "Rol en la costa";
+        row.language = "es";
+        row.players = 12;
+        row.max_players = 64;
+        row.version = 11;
+        row.entry = "open";
+        state.list_rows.push_back(row);
+    }
+    state.list_total = 3;
+    state.lookups.insert_or_assign(long_code, Result<Row>(state.list_rows.front()));
+    state.open_code = long_code;
+    state.screen = screen::ServerPage{long_code};
+}
+
 class PageGallery final : public GalleryWindow {
 public:
     explicit PageGallery(std::string scene) : scene_(std::move(scene)) {
         state_.frozen = true;  // a still progress bar
+        if (scene_.ends_with("-over")) {
+            over_list_ = true;
+            scene_.resize(scene_.size() - 5);
+            list_with_isla_page(state_);
+        }
         if (scene_ == "join") {
             state_.join = isla_join();
             state_.overlay_page = overlay_join;
@@ -76,10 +116,15 @@ public:
     }
 
 protected:
-    void draw(ImDrawList*, ImVec2 size) override { detail_pages_frame(state_, ImRect(ImVec2(0, 0), size), 56); }
+    void draw(ImDrawList*, ImVec2 size) override {
+        const ImRect window(ImVec2(0, 0), size);
+        if (over_list_) list_screen_frame(state_, window);
+        else detail_pages_frame(state_, window, 56);
+    }
 
 private:
     std::string scene_;
+    bool over_list_ = false;  // drawn through the whole list screen frame
     AppState state_;
 };
 

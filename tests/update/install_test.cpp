@@ -9,6 +9,7 @@
 
 #include "util/hex.hpp"
 #include "support/https_host.hpp"
+#include "support/program_targets.hpp"
 #include "support/release_signer.hpp"
 #include "support/temp_dir.hpp"
 
@@ -79,7 +80,7 @@ protected:
     Recorder rec;
 
     InstallResult run(MemoryBody& body, const Manifest& manifest) {
-        return download_update(body.reader(), manifest, download, cancel, mark, rec.sink());
+        return download_update(body.reader(), manifest, download, cancel, mark, rec.sink(), test::windows_target());
     }
     void expect_failed(const InstallResult& r, const std::string& text) {
         ASSERT_FALSE(r);
@@ -156,7 +157,7 @@ TEST_F(DownloadUpdate, FolderThatCannotHoldTheFile) {
     test::write_file(dir / "notafolder", "x");
     MemoryBody body{"MZ"};
     auto r = download_update(body.reader(), manifest_for("MZ"), dir / "notafolder" / "kalv.exe.download", cancel,
-                             mark, rec.sink());
+                             mark, rec.sink(), test::windows_target());
     ASSERT_FALSE(r);
     EXPECT_TRUE(r.error().text.starts_with("cannot write in the app's folder: ")) << r.error().text;
     EXPECT_EQ(body.reads, 0u);
@@ -288,7 +289,8 @@ protected:
     void run() {
         auto source = update_source_from(host->base(), signer.public_key_hex());
         ASSERT_TRUE(source);
-        update_check(*source, app, now, cancel, logs, rec.sink(), https_update_net(UpdateTrust{host->ca_file()}));
+        update_check(*source, app, now, cancel, logs, rec.sink(), https_update_net(UpdateTrust{host->ca_file()}),
+                     test::windows_target());
     }
     std::vector<std::string> log_texts() {
         std::vector<std::string> out;

@@ -104,7 +104,17 @@ TEST(WaitForPreviousApp, WaitsForTheOldProcessToEnd) {
     ASSERT_TRUE(old->kill());
     EXPECT_EQ(waiting.wait_for(10s), std::future_status::ready);
     (void)old->wait();
-    EXPECT_EQ(platform::get_env("KALV_UPDATED_FROM"), "+" + std::to_string(old->id()));
+    // The variable was for this process only: it is gone, and a program
+    // started from here does not inherit it.
+    EXPECT_FALSE(platform::get_env("KALV_UPDATED_FROM"));
+    test::TempDir dir;
+    platform::Command child;
+    child.program = "/bin/sh";
+    child.arguments = {"-c", "printf '%s' \"${KALV_UPDATED_FROM-unset}\" > \"$0\"", (dir / "seen").string()};
+    auto started = platform::start_process(child);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(started->wait());
+    EXPECT_EQ(test::read_file(dir / "seen"), "unset");
 }
 
 TEST(WaitForProcessEnd, BoundedByItsLimit) {

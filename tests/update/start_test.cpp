@@ -8,8 +8,10 @@
 #include <chrono>
 #include <thread>
 
+#include "jobs/update_job.hpp"
 #include "util/hex.hpp"
 #include "support/https_host.hpp"
+#include "support/program_targets.hpp"
 #include "support/release_signer.hpp"
 #include "support/temp_dir.hpp"
 
@@ -44,6 +46,11 @@ std::vector<UpdateStatus> until_end(UpdateReceiver& receiver) {
     return all;
 }
 
+// The window's starter: the update job, playing the Windows release here.
+UpdateWorkerStart worker(UpdateNet net = https_update_net()) {
+    return [net = std::move(net)](UpdateWork work) { update_job(std::move(work), net, test::windows_target()); };
+}
+
 class StartUpdate : public ::testing::Test {
 protected:
     test::TempDir dir;
@@ -55,7 +62,7 @@ protected:
 TEST_F(StartUpdate, WithoutProgramPathNothingIsTouched) {
     test::write_file(sibling_path(program, "old"), "x");
     auto handle = start_update_with(app_folder, std::nullopt, UpdateSource{"https://h", std::string(64, 'a')},
-                                    https_update_net(), {});
+                                    worker(), {});
     EXPECT_FALSE(handle.status);
     EXPECT_FALSE(handle.manual_download);
     EXPECT_FALSE(handle.program);
@@ -66,7 +73,7 @@ TEST_F(StartUpdate, WithoutProgramPathNothingIsTouched) {
 }
 
 TEST_F(StartUpdate, NoLeftoversNoNotes) {
-    auto handle = start_update_with(app_folder, program, std::nullopt, https_update_net(), {});
+    auto handle = start_update_with(app_folder, program, std::nullopt, worker(), {});
     EXPECT_FALSE(handle.status);
     EXPECT_FALSE(fs::exists(app_folder / "actualizar.log"));
 }
@@ -74,7 +81,7 @@ TEST_F(StartUpdate, NoLeftoversNoNotes) {
 TEST_F(StartUpdate, LeftoversRemovedOldFirst) {
     test::write_file(sibling_path(program, "download"), "partial");
     test::write_file(sibling_path(program, "old"), "previous");
-    start_update_with(app_folder, program, std::nullopt, https_update_net(), {});
+    start_update_with(app_folder, program, std::nullopt, worker(), {});
     EXPECT_EQ(log_texts(app_folder), (std::vector<std::string>{"removed kalv.exe.old", "removed kalv.exe.download"}));
     EXPECT_EQ(test::list_dir(program.parent_path()), std::vector<std::string>{"kalv.exe"});
 }
@@ -82,7 +89,7 @@ TEST_F(StartUpdate, LeftoversRemovedOldFirst) {
 TEST_F(StartUpdate, UndeletableLeftoverIsNotedAndTheStartGoesOn) {
     test::write_file(sibling_path(program, "old") / "inside", "x");  // a folder that is not empty
     test::write_file(sibling_path(program, "download"), "partial");
-    start_update_with(app_folder, program, std::nullopt, https_update_net(), {});
+    start_update_with(app_folder, program, std::nullopt, worker(), {});
     auto lines = log_texts(app_folder);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[0].starts_with("could not remove kalv.exe.old: ")) << lines[0];
@@ -105,7 +112,7 @@ TEST_F(StartUpdate, WorkerReportsToTheEndOverTheChannel) {
     });
     std::atomic<int> repaints{0};
     auto handle = start_update_with(app_folder, program, update_source_from(host.base(), signer.public_key_hex()),
-                                    https_update_net(UpdateTrust{host.ca_file()}), [&] { ++repaints; });
+                                    worker(https_update_net(UpdateTrust{host.ca_file()})), [&] { ++repaints; });
     ASSERT_TRUE(handle.status);
     EXPECT_EQ(handle.manual_download, host.base() + "/kalv/stable/Kalv-Windows.zip");
     EXPECT_EQ(handle.program, program);
@@ -119,7 +126,7 @@ TEST_F(StartUpdate, WorkerReportsToTheEndOverTheChannel) {
 TEST_F(StartUpdate, NothingPublishedEndsUpToDate) {
     test::HttpsHost host([](const test::HttpsRequest&) { return test::HttpsReply{404, "", {}, {}}; });
     auto handle = start_update_with(app_folder, program, update_source_from(host.base(), std::string(64, 'a')),
-                                    https_update_net(UpdateTrust{host.ca_file()}), {});
+                                    worker(https_update_net(UpdateTrust{host.ca_file()})), {});
     ASSERT_TRUE(handle.status);
     auto statuses = until_end(*handle.status);
     ASSERT_EQ(statuses.size(), 1u);
@@ -131,7 +138,7 @@ TEST(StartUpdateDefault, DefaultBuildHasUpdatesOff) {
     // A build given a real update host must not reach it from a test.
     if (update_source()) GTEST_SKIP() << "this build has an update source";
     test::TempDir dir;
-    auto handle = start_update(dir / "Kalv");
+    auto handle = start_update(dir / "Kalv", worker(), {});
     EXPECT_FALSE(handle.status);
     ASSERT_TRUE(handle.cancel);
 }

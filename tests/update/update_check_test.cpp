@@ -8,6 +8,7 @@
 #include <map>
 
 #include "support/https_host.hpp"
+#include "support/program_targets.hpp"
 #include "support/release_signer.hpp"
 #include "support/temp_dir.hpp"
 #include "update/update_log.hpp"
@@ -142,7 +143,7 @@ protected:
         if (sign) host.files[sig_url(version)] = Found{signer.sign_manifest(manifest) + "\n"};
     }
     std::optional<Manifest> run(std::uint64_t at = now) {
-        return accept_release(source, at, dir.path(), sink, host.net());
+        return accept_release(source, at, dir.path(), sink, host.net(), test::windows_target());
     }
     void expect_failed(const std::string& text) {
         ASSERT_EQ(statuses.size(), 1u);
@@ -177,7 +178,7 @@ TEST_F(AcceptRelease, NothingPublishedOrNotNewer) {
         FakeHost fresh;
         if (c.version) fresh.files["https://updates.test/kalv/stable/manifest.json"] = Found{manifest_text(*c.version)};
         statuses.clear();
-        EXPECT_FALSE(accept_release(source, now, log_dir.path(), sink, fresh.net()));
+        EXPECT_FALSE(accept_release(source, now, log_dir.path(), sink, fresh.net(), test::windows_target()));
         ASSERT_EQ(statuses.size(), 1u);
         EXPECT_EQ(statuses[0], UpdateStatus(update_status::UpToDate{}));
         EXPECT_EQ(log_texts(log_dir.path()), std::vector<std::string>{c.log});
@@ -204,7 +205,7 @@ TEST_F(AcceptRelease, ClaimRefusalsComeBeforeTheSignature) {
         FakeHost fresh;
         fresh.files["https://updates.test/kalv/stable/manifest.json"] = Found{c.manifest};
         statuses.clear();
-        EXPECT_FALSE(accept_release(source, now, log_dir.path(), sink, fresh.net()));
+        EXPECT_FALSE(accept_release(source, now, log_dir.path(), sink, fresh.net(), test::windows_target()));
         ASSERT_EQ(statuses.size(), 1u);
         ASSERT_TRUE(std::holds_alternative<update_status::Failed>(statuses[0]));
         EXPECT_TRUE(std::get<update_status::Failed>(statuses[0]).text.starts_with(c.text)) << c.manifest;
@@ -262,7 +263,7 @@ TEST_F(AcceptRelease, SignedManifestChecksInOrder) {
         host.files.clear();
         publish(c.manifest, c.version);
         statuses.clear();
-        EXPECT_FALSE(accept_release(source, now, log_dir.path(), sink, host.net())) << c.manifest;
+        EXPECT_FALSE(accept_release(source, now, log_dir.path(), sink, host.net(), test::windows_target())) << c.manifest;
         ASSERT_EQ(statuses.size(), 1u);
         EXPECT_EQ(statuses[0], UpdateStatus(update_status::Failed{c.text})) << c.manifest;
         EXPECT_EQ(log_texts(log_dir.path()),
@@ -291,7 +292,7 @@ TEST(AcceptReleaseOverHttps, WholeFirstHalfAgainstLoopbackHost) {
     ASSERT_TRUE(source);
     std::vector<UpdateStatus> statuses;
     auto m = accept_release(*source, now, dir.path(), [&](UpdateStatus s) { statuses.push_back(std::move(s)); },
-                            https_update_net(UpdateTrust{host.ca_file()}));
+                            https_update_net(UpdateTrust{host.ca_file()}), test::windows_target());
     ASSERT_TRUE(m) << (statuses.empty() ? "" : std::get<update_status::Failed>(statuses[0]).text);
     EXPECT_EQ(m->sha256, digest);
     EXPECT_TRUE(statuses.empty());

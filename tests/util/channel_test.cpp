@@ -27,6 +27,24 @@ TEST(Channel, MessagesArriveInOrderWithoutWaiting) {
     EXPECT_FALSE(c.receiver.finished());
 }
 
+// A channel made with a wake call runs it after every queued message (the
+// window's receiver may be asleep), and not for a send that failed.
+TEST(Channel, TheWakeCallFollowsEachQueuedMessage) {
+    int wakes = 0;
+    auto c = make_channel<std::string>([&] { ++wakes; });
+    std::thread sender([s = c.sender] {
+        s.send("one");
+        s.send("two");
+    });
+    sender.join();
+    EXPECT_EQ(wakes, 2);
+    EXPECT_EQ(c.receiver.drain().size(), 2u);
+    Sender<std::string> late = c.sender;
+    { auto gone = std::move(c.receiver); }
+    EXPECT_FALSE(late.send("three"));
+    EXPECT_EQ(wakes, 2);
+}
+
 TEST(Channel, ASendFailsOnlyOnceTheReceiverIsGoneAndDropsTheMessage) {
     auto c = make_channel<std::shared_ptr<int>>();
     auto queued = std::make_shared<int>(1);

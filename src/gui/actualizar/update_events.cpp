@@ -39,7 +39,7 @@ void apply_update_event(AppState& state, const UpdateStatus& status, Instant now
                    cannot->text.empty() ? std::nullopt : std::optional<std::string>(cannot->text), now);
         state.update_toast->download = state.update_manual_download;
     } else if (std::holds_alternative<Failed>(status)) {
-        show_toast(state, fill_in(pick_text(update_failed_notice, spanish), running_version), std::nullopt, now);
+        show_toast(state, fill_in(pick_text(update_failed_notice, spanish), running_version()), std::nullopt, now);
         // A download that failed half-way leaves no screen behind.
         state.update_progress.reset();
     } else if (const auto* downloading = std::get_if<Downloading>(&status)) {
@@ -47,18 +47,22 @@ void apply_update_event(AppState& state, const UpdateStatus& status, Instant now
         if (launch_pending(state) || join_busy(state)) {
             if (state.update_shared) state.update_shared->store(true);
         } else {
-            state.update_progress = UpdateProgress{std::string(running_version), downloading->version};
+            state.update_progress = UpdateProgress{std::string(running_version()), downloading->version};
         }
     } else if (const auto* progress = std::get_if<Progress>(&status)) {
         state.update_done = progress->received;
         state.update_total = progress->total;
     } else if (std::holds_alternative<Installed>(status)) {
-        if (hooks.relaunch) {
-            if (auto started = hooks.relaunch(); !started && hooks.log)
-                hooks.log("Kalv could not start the new app: " + started.error());
-        }
+        // The new program takes over and this one ends; only when it cannot
+        // be started does the player hear of the update, and restarts by hand.
         state.update_progress.reset();
-        show_toast(state, pick_text(update_installed_notice, spanish), std::nullopt, now);
+        Result<void> started = hooks.relaunch ? hooks.relaunch() : fail("no program to start");
+        if (started) {
+            if (hooks.quit) hooks.quit();
+        } else {
+            if (hooks.log) hooks.log("could not start the new app: " + started.error());
+            show_toast(state, pick_text(update_installed_notice, spanish), std::nullopt, now);
+        }
     } else if (std::holds_alternative<Cancelled>(status)) {
         state.update_progress.reset();
     }

@@ -1,8 +1,9 @@
 // The window's reaction to the self-update worker: each status it sends
 // becomes a notice, the download's progress, a cancel, or the start of the
-// new program; the texts and the fraction of the update screen; and the
-// screen's "Not now". Changes the state only; starting the new program and
-// the update log are passed in, the drawing is update_view.cpp's.
+// new program and the end of this one; the texts and the fraction of the
+// update screen; and the screen's "Not now". Changes the state only;
+// starting the new program, ending this one and the update log are passed
+// in, the drawing is update_view.cpp's.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,7 @@ extern const Bilingual update_not_now;         // "Ahora no" / "Not now"
 struct UpdateHooks {
     std::function<Result<void>()> relaunch;           // starts the new program
     std::function<void(const std::string&)> log;      // a line of the update log
+    std::function<void()> quit;                       // ends this program (exit code 0) once the new one runs
 };
 
 // Applies one status. A download that starts while a launch is on its way

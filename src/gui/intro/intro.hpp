@@ -18,4 +18,8 @@ void intro_input_hook(RawInput& input);
 // the window, false once it is done.
 bool draw_intro();
 
+// After every presented frame: the intro's clock starts when its first
+// frame reaches the screen.
+void intro_frame_presented();
+
 }  // namespace kalv

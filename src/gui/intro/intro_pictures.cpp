@@ -106,7 +106,7 @@ Rgb mark_colour(float x, float y, float p, float pixel) {
 
     // The K, stroke after stroke, over the sun.
     for (int i = 0; i < 3 && disc > 0; ++i) {
-        const float grow = ease((p - 0.48f - 0.09f * i) / 0.2f);
+        const float grow = ease((p - 0.48f - 0.09f * static_cast<float>(i)) / 0.2f);
         if (grow <= 0) continue;
         const Stroke& s = letter[i];
         const float bx = s.ax + (s.bx - s.ax) * grow, by = s.ay + (s.by - s.ay) * grow;
@@ -128,12 +128,12 @@ RgbaImage intro_picture(const IntroPicture& picture) {
                       : static_cast<float>(std::clamp(picture.index, 0, intro::played_frames - 1)) /
                             (intro::played_frames - 1);
     image.width = image.height = side;
-    image.pixels.resize(static_cast<std::size_t>(side) * side * 4);
-    const float pixel = 1.0f / side;
+    image.pixels.resize(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4);
+    const float pixel = 1.0f / static_cast<float>(side);
     std::size_t at = 0;
     for (int row = 0; row < side; ++row) {
         for (int col = 0; col < side; ++col) {
-            Rgb c = mark_colour((col + 0.5f) * pixel, (row + 0.5f) * pixel, progress, pixel);
+            Rgb c = mark_colour((static_cast<float>(col) + 0.5f) * pixel, (static_cast<float>(row) + 0.5f) * pixel, progress, pixel);
             image.pixels[at++] = byte(c.r);
             image.pixels[at++] = byte(c.g);
             image.pixels[at++] = byte(c.b);

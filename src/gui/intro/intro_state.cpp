@@ -97,6 +97,13 @@ IntroFrame intro_advance(IntroState& state, Instant now) {
     return frame;
 }
 
+void intro_presented(IntroState& state, Instant now) {
+    if (state.done || !state.start || state.presented) return;
+    state.presented = true;
+    // A press during the first frame keeps its place in the intro's time.
+    if (!state.fade_start) state.start = now;
+}
+
 IntroLayout intro_layout(float width, float height) {
     const float side = std::min(0.46f * height, 240.0f) / 0.62f;
     const Point centre{width / 2, height / 2};

@@ -31,7 +31,8 @@ inline constexpr double press_fade = 0.16;
 
 struct IntroState {
     std::optional<double> frozen_at;    // seconds: shown instead of the elapsed time
-    std::optional<Instant> start;       // first frame the intro was drawn
+    std::optional<Instant> start;       // the intro's clock: first drawn, then moved to first presented
+    bool presented = false;             // its first frame has reached the screen
     std::optional<Instant> fade_start;  // the press that began the fade-out
     double time_at_fade = 0;            // intro time at that press
     bool still = false;                 // final picture only (animations off)
@@ -77,6 +78,12 @@ struct IntroFrame {
 
 // Advances the state to `now` and tells what this frame shows.
 IntroFrame intro_advance(IntroState& state, Instant now);
+
+// The frame just drawn has reached the screen at `now`. The first time,
+// the intro's clock restarts there: the first frame of a program can take
+// long to draw (textures, fonts), and counting that time would skip the
+// animation's opening before anyone saw it. Later calls change nothing.
+void intro_presented(IntroState& state, Instant now);
 
 // Where the picture goes on a screen of this size: a square of side
 // min(0.46 * height, 240) / 0.62 centred on the screen, and the four

@@ -1,17 +1,21 @@
 // The intro painted on the toolkit's foreground layer: the black surround,
 // and one texture that holds the current picture, refilled only when the
-// wanted picture changes and freed when the intro ends.
+// wanted picture changes (with pictures made ahead on a worker) and freed
+// when the intro ends.
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <memory>
 #include <optional>
 
 #include "gui/intro/intro.hpp"
 #include "gui/intro/intro_pictures.hpp"
+#include "gui/intro/intro_pictures_ahead.hpp"
 #include "gui/intro/intro_state.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/shell.hpp"
 #include "gui/shell/texture.hpp"
+#include "platform/free_memory.hpp"
 
 namespace kalv {
 
@@ -26,6 +30,8 @@ struct IntroFrameCache {
     int frame_index = -1;  // -1: holds nothing yet
 };
 std::optional<IntroFrameCache> frame_cache;
+// The pictures after the first, made on a worker while the intro plays.
+std::unique_ptr<IntroPicturesAhead> pictures_ahead;
 
 IntroState& current_intro() {
     if (!intro_slot) intro_slot = intro_state_new();
@@ -33,6 +39,7 @@ IntroState& current_intro() {
 }
 
 void drop_frame_cache() {
+    pictures_ahead.reset();
     if (!frame_cache) return;
     free_texture(frame_cache->texture);
     frame_cache.reset();
@@ -47,6 +54,8 @@ ImRect rect(const Box& b) { return ImRect(b.min.x, b.min.y, b.max.x, b.max.y); }
 
 }  // namespace
 
+void intro_frame_presented() { intro_presented(current_intro(), Instant::clock::now()); }
+
 void intro_input_hook(RawInput& input) { intro_take_input(current_intro(), input, Instant::clock::now()); }
 
 bool draw_intro() {
@@ -56,6 +65,9 @@ bool draw_intro() {
             return false;
         case IntroStep::Ended:
             drop_frame_cache();
+            // The start-up's temporary memory (the intro's pictures, the
+            // fonts' rasterising, the branch pictures) is all freed by now.
+            platform::release_free_memory();
             request_repaint_after(0);
             return false;
         case IntroStep::Hidden:
@@ -76,7 +88,13 @@ bool draw_intro() {
         frame_cache = IntroFrameCache{upload_texture(1, 1, clear, false)};
     }
     if (!holds(*frame_cache, frame.picture)) {
-        const RgbaImage image = intro_picture(frame.picture);
+        RgbaImage image;
+        if (pictures_ahead) {
+            image = pictures_ahead->take(frame.picture);
+        } else {
+            image = intro_picture(frame.picture);
+            pictures_ahead = std::make_unique<IntroPicturesAhead>(frame.picture);
+        }
         replace_texture(frame_cache->texture, image.width, image.height, image.pixels.data(), false);
         frame_cache->showing_frame = !frame.picture.final;
         frame_cache->frame_index = frame.picture.final ? -1 : frame.picture.index;

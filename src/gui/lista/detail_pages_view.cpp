@@ -2,7 +2,6 @@
 // rest of the list screen; see detail_views.hpp.
 #include "gui/lista/detail_views.hpp"
 #include "gui/lista/window_detail_services.hpp"
-#include "gui/shell/paint.hpp"
 
 namespace kalv {
 
@@ -17,19 +16,7 @@ void detail_pages_frame(AppState& state, const ImRect& window, float top_height)
         ImGui::EndDisabled();
     }
 
-    ImDrawList* dl = ImGui::GetWindowDrawList();
-    switch (state.overlay_page) {
-        case overlay_join:
-            fill_rect(dl, window, palette::veil, 0);
-            draw_join_progress(state, window, services);
-            break;
-        case overlay_name_entry: name_entry_popup(state, window, services, false); break;
-        case overlay_report:
-            fill_rect(dl, window, palette::veil, 0);
-            report_form(state, window, services);
-            break;
-        default: break;
-    }
+    page_over_list(state, window, top_height, services);
 }
 
 }  // namespace kalv

@@ -36,6 +36,15 @@ void report_form(AppState& state, const ImRect& window, const DetailServices& se
 // title area handles the pointer press (which then does not close it).
 void name_entry_popup(AppState& state, const ImRect& window, const DetailServices& services, bool title_click);
 
+// The one page shown over the list (`overlay_page`), each in a window of
+// its own in front of the list and the server page, so that it lies above
+// them and takes its own clicks: the join card and the report form over
+// the veil, which covers the whole window; the name pop-up at the top
+// right. The join card's and the report form's window leaves the top strip
+// of `top_height` to the window's title area and buttons. With no report
+// form, overlay 2 closes.
+void page_over_list(AppState& state, const ImRect& window, float top_height, const DetailServices& services);
+
 // A note banner at (x, y) across `width`; queues a clicked button's action.
 // Returns its height.
 float note_banner(std::vector<PageAction>& actions, float x, float y, float width, float s, std::string_view title,

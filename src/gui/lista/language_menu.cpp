@@ -80,6 +80,25 @@ MenuSize language_menu_size(std::size_t options, float widest_label, float butto
     return {std::max(110 * scale + widest_label, button_width), static_cast<float>(options) * row + 8, row};
 }
 
+MenuSize cap_menu_height(MenuSize size, float room) {
+    const float least = std::min(size.height, 2 * size.row + 8);
+    size.height = std::max(least, std::min(size.height, room));
+    return size;
+}
+
+float language_menu_scroll(float scroll, float wheel_rows, std::optional<std::size_t> show, std::size_t options,
+                           float row, float view) {
+    const float content = static_cast<float>(options) * row;
+    const float most = std::max(0.0f, content - view);
+    scroll += wheel_rows * row;
+    if (show && *show < options) {
+        const float top = static_cast<float>(*show) * row;
+        if (top < scroll) scroll = top;
+        else if (top + row > scroll + view) scroll = top + row - view;
+    }
+    return std::clamp(scroll, 0.0f, most);
+}
+
 MenuSize tag_menu_size(std::size_t options, float widest_label, float button_width, float scale) {
     const float row = 30 * scale;
     return {std::max(40 * scale + widest_label, button_width),

@@ -65,6 +65,20 @@ struct MenuSize {
 MenuSize language_menu_size(std::size_t options, float widest_label, float button_width, float scale);
 MenuSize tag_menu_size(std::size_t options, float widest_label, float button_width, float scale);
 
+// The language menu capped to `room`, the height from its top to the
+// window's bottom margin (a long menu would run past the window and its
+// last rows could not be reached); never under two rows, so a menu under a
+// button near the bottom still shows something to scroll.
+MenuSize cap_menu_height(MenuSize size, float room);
+
+// The language menu's scroll (points from its first row) after one frame:
+// moved by the wheel (`wheel_rows` rows, positive down), then, when
+// `show` names a row (the cursor moved by the keys, or the menu just
+// opened), just enough to bring that row into the `view` high row area;
+// always within the rows' height.
+float language_menu_scroll(float scroll, float wheel_rows, std::optional<std::size_t> show, std::size_t options,
+                           float row, float view);
+
 // Tag menus show at most this many rows at once; the rest scroll.
 inline constexpr std::size_t tag_menu_rows_max = 12;
 

@@ -10,6 +10,7 @@
 #include "gui/lista/list_views.hpp"
 #include "gui/shared/text_cuts.hpp"
 #include "gui/popup_layout.hpp"
+#include "gui/shell/front_layer.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/popups.hpp"
 #include "gui/shell/widgets.hpp"
@@ -18,6 +19,11 @@
 namespace kalv {
 
 namespace {
+
+// The language menu ends this far above the window's bottom at the most,
+// and the wheel moves its rows by this many rows a notch.
+constexpr float menu_bottom_margin = 8;
+constexpr float menu_wheel_rows = 2;
 
 // The width of the options' widest label in the strong 14-point text the
 // menu sizes take.
@@ -45,17 +51,7 @@ bool pressed_outside(const ImRect& menu, const ImRect& button) {
 // (and its shadow), so the menu takes the pointer before the page.
 bool begin_front(const char* id, const ImRect& r) {
     const ImVec2 margin(24, 24);
-    ImGui::SetNextWindowPos(r.Min - margin);
-    ImGui::SetNextWindowSize(r.GetSize() + margin * 2);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
-    const bool shown = ImGui::Begin(id, nullptr,
-                                    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                                        ImGuiWindowFlags_NoBackground);
-    ImGui::PopStyleVar(2);
-    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-    return shown;
+    return begin_front_layer(id, ImRect(r.Min - margin, r.Max + margin), LayerFocus::Keep);
 }
 
 // One row of the tag menu; true when clicked.
@@ -74,7 +70,9 @@ void language_menu_popup(AppState& state, const ImRect& button, float s, std::ve
                          bool take_keys) {
     const bool spanish = spanish_texts();
     const std::vector<LanguageOption> options = language_options(state.language_counts, spanish);
-    const MenuSize size = language_menu_size(options.size(), widest_label(options, s), button.GetWidth(), s);
+    const ImGuiIO& io = ImGui::GetIO();
+    const MenuSize full = language_menu_size(options.size(), widest_label(options, s), button.GetWidth(), s);
+    const MenuSize size = cap_menu_height(full, io.DisplaySize.y - menu_bottom_margin - (button.Max.y + 4));
     const ImRect menu = menu_under(button, size);
     if (pressed_outside(menu, button)) {
         state.language_menu_open = false;
@@ -82,7 +80,6 @@ void language_menu_popup(AppState& state, const ImRect& button, float s, std::ve
     }
 
     // The keyboard, read every frame while the menu is open.
-    const ImGuiIO& io = ImGui::GetIO();
     MenuKeys keys;
     if (take_keys) {
         keys.down = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_DownArrow));
@@ -93,18 +90,31 @@ void language_menu_popup(AppState& state, const ImRect& button, float s, std::ve
         for (ImWchar c : io.InputQueueCharacters) typed.push_back(c);
         keys.typed = typed_text(typed);
     }
-    const MenuStep step = language_menu_step(options, state.language_menu_cursor.value_or(0), keys);
+    const std::size_t cursor_before = state.language_menu_cursor.value_or(0);
+    const MenuStep step = language_menu_step(options, cursor_before, keys);
     if (step.chosen) actions.push_back(page_action::SetLanguage{*step.chosen});
+
+    // The rows scroll when the menu is capped: by the wheel over it, and to
+    // keep the keyboard's row in view (the chosen one when it opens).
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID scroll_key = ImHashStr("kalv-language-menu-scroll");
+    const float wheel = menu.Contains(io.MousePos) ? -io.MouseWheel * menu_wheel_rows : 0.0f;
+    const bool show_cursor = !take_keys || step.cursor != cursor_before;
+    const float scroll =
+        language_menu_scroll(take_keys ? storage->GetFloat(scroll_key) : 0.0f, wheel,
+                             show_cursor ? std::optional<std::size_t>(step.cursor) : std::nullopt, options.size(),
+                             size.row, size.height - 8);
+    storage->SetFloat(scroll_key, scroll);
 
     if (begin_front("##kalv-language-menu", menu)) {
         std::vector<LanguageMenuRow> rows;
         for (const LanguageOption& o : options) rows.push_back({o.code, o.label, o.flag_region, o.count});
         std::size_t highlighted = step.cursor;
-        if (auto clicked = language_menu(menu, rows, size.row, s, state.language_filter, highlighted))
+        if (auto clicked = language_menu(menu, rows, size.row, s, state.language_filter, highlighted, region_flag, scroll))
             actions.push_back(page_action::SetLanguage{*clicked});
         state.language_menu_cursor = highlighted;
     }
-    ImGui::End();
+    end_front_layer();
 }
 
 void tag_menu_popup(AppState& state, const ImRect& button, float s, std::vector<PageAction>& actions) {
@@ -121,16 +131,16 @@ void tag_menu_popup(AppState& state, const ImRect& button, float s, std::vector<
             const ImVec2 origin = ImGui::GetCursorScreenPos();
             const float width = menu.GetWidth() - 8;
             for (std::size_t i = 0; i < options.size(); ++i) {
-                const ImRect r(ImVec2(origin.x, origin.y + i * size.row),
-                               ImVec2(origin.x + width, origin.y + (i + 1) * size.row));
+                const auto f = static_cast<float>(i);
+                const ImRect r(ImVec2(origin.x, origin.y + f * size.row), ImVec2(origin.x + width, origin.y + (f + 1) * size.row));
                 if (menu_row(dl, r, widget_id("kalv-tag-row", static_cast<int>(i)), options[i].label,
                              options[i].value == state.tag_filter, s))
                     actions.push_back(page_action::SetTag{options[i].value});
             }
-            ImGui::Dummy(ImVec2(width, options.size() * size.row));
+            ImGui::Dummy(ImVec2(width, static_cast<float>(options.size()) * size.row));
         });
     }
-    ImGui::End();
+    end_front_layer();
 }
 
 }  // namespace kalv

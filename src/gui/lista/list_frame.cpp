@@ -126,6 +126,7 @@ NavEffect list_keyboard(AppState& state, const NavKeys& keys, std::span<const st
             }
         }
         state.open_code = visible_keys[index];
+        state.show_open_row = true;
         effect.release_focus = true;
         return effect;
     }

@@ -72,6 +72,9 @@ FrameServices frame_services() {
 // showed the keyboard's focus at its end, 0 for none.
 ImGuiID focus_shown_key() { return ImHashStr("kalv-list-focus-shown"); }
 
+// Whether a page was shown over the list at the end of the last frame.
+ImGuiID over_list_key() { return ImHashStr("kalv-list-page-over"); }
+
 // `focus_shown`: the id the last frame left in the screen's storage.
 NavKeys read_keys(ImGuiID focus_shown) {
     const ImGuiIO& io = ImGui::GetIO();
@@ -79,8 +82,7 @@ NavKeys read_keys(ImGuiID focus_shown) {
     keys.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
     keys.up = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_UpArrow));
     keys.down = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_DownArrow));
-    keys.enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
-                 ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
+    keys.enter = enter_pressed();
     keys.alt_left = io.KeyAlt && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_LeftArrow));
     keys.search_focused = GImGui->ActiveId != 0 && GImGui->ActiveId == widget_id("kalv-field", "search");
     const ImGuiContext& g = *GImGui;
@@ -137,7 +139,13 @@ void list_screen_frame(AppState& state, const ImRect& window) {
         if (auto wait = mods_watch_step(state, now(), window_mods_services(state), spanish))
             request_repaint_after(static_cast<double>(wait->count()));
 
-    // Keyboard.
+    // Keyboard. The list's rows and its menus move with the arrows, not
+    // the toolkit's focus; a page over the list leaves them to its own
+    // widgets.
+    if (state.overlay_page == overlay_none) {
+        if (state.language_menu_open || state.tag_menu_open) keep_arrows_from_toolkit(OwnArrows::All);
+        else if (std::holds_alternative<screen::List>(state.screen)) keep_arrows_from_toolkit(OwnArrows::UpDown);
+    }
     const std::vector<ServerCard> rows = visible_rows(state);
     std::vector<std::string> keys;
     for (const ServerCard& card : rows) keys.push_back(card.key);
@@ -146,9 +154,12 @@ void list_screen_frame(AppState& state, const ImRect& window) {
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const auto focus_shown = static_cast<ImGuiID>(storage->GetInt(focus_shown_key()));
     const NavEffect nav = list_keyboard(state, read_keys(focus_shown), keys, search_opens);
-    if (nav.release_focus) ImGui::ClearActiveID();
+    if (nav.release_focus) {
+        ImGui::ClearActiveID();
+        GImGui->NavDisableHighlight = true;
+    }
     if (nav.open_search && services.page.open_pasted_text &&
-        services.page.open_pasted_text(state, std::string(state.search_text)) && clear_opened_search(state) &&
+        services.page.open_pasted_text(state, std::string{state.search_text}) && clear_opened_search(state) &&
         services.page.refresh_list)
         services.page.refresh_list(state);
 
@@ -167,22 +178,12 @@ void list_screen_frame(AppState& state, const ImRect& window) {
     draw_status_bar(state, status);
     if (overlay) ImGui::EndDisabled();
 
-    switch (state.overlay_page) {
-    case overlay_join:
-        ImGui::GetForegroundDrawList()->AddRectFilled(window.Min, window.Max, im(palette::veil));
-        draw_join_progress(state, window, services);
-        break;
-    case overlay_name_entry: name_entry_popup(state, window, services, false); break;
-    case overlay_report:
-        if (!state.report_form) {
-            state.overlay_page = overlay_none;
-            break;
-        }
-        ImGui::GetForegroundDrawList()->AddRectFilled(window.Min, window.Max, im(palette::veil));
-        report_form(state, window, services);
-        break;
-    default: break;
-    }
+    page_over_list(state, window, top_bar_height, services);
+    // A page over the list took the keyboard; once it is gone the list has
+    // it back (the toolkit leaves it with the window no longer drawn).
+    const bool over_now = state.overlay_page != overlay_none;
+    if (storage->GetBool(over_list_key()) && !over_now) ImGui::FocusWindow(ImGui::GetCurrentWindow());
+    storage->SetBool(over_list_key(), over_now);
     storage->SetInt(focus_shown_key(), static_cast<int>(keyboard_focus_shown() ? GImGui->NavId : 0));
 }
 

@@ -6,6 +6,7 @@
 #include "gui/lista/detail_views.hpp"
 #include "gui/lista/name_entry.hpp"
 #include "gui/lista/page_widgets.hpp"
+#include "gui/shell/front_layer.hpp"
 #include "main/switches.hpp"
 
 namespace kalv {
@@ -14,15 +15,7 @@ void name_entry_popup(AppState& state, const ImRect& window, const DetailService
     const PopupBox box = name_popup_box(window.Min.x, window.Min.y, window.GetWidth(), state.name_message.has_value());
     const ImRect popup(ImVec2(box.x, box.y), ImVec2(box.x + box.width, box.y + box.height));
 
-    ImGui::SetNextWindowPos(popup.Min);
-    ImGui::SetNextWindowSize(popup.GetSize());
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, 0);
-    ImGui::Begin("kalv-name-outside", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoBackground);
-    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    begin_front_layer("kalv-name-outside", popup, LayerFocus::Take);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     rect_shadow(dl, popup, 4, ImVec2(0, 18), 48, 0, black_alpha(140));
     backdrop_gradient(dl, popup);
@@ -42,11 +35,9 @@ void name_entry_popup(AppState& state, const ImRect& window, const DetailService
     if (state.name_message)
         paint_galley(dl, ImVec2(x, y + 108),
                      one_line_text(*state.name_message, FontFamily::Text, 12.5f, palette::rose_text, box.width - 36));
-    ImGui::End();
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar(2);
+    end_front_layer();
 
-    if (clicked || (edit.lost_focus && (ImGui::IsKeyPressed(ImGuiKey_Enter) || ImGui::IsKeyPressed(ImGuiKey_KeyPadEnter)))) {
+    if (clicked || (edit.lost_focus && enter_pressed())) {
         const std::filesystem::path folder =
             services.data_folder ? services.data_folder(state) : state.local_app_data;
         save_name_entry(state, folder, services.save_name, spanish_texts());

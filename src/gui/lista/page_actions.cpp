@@ -8,6 +8,7 @@
 #include "build_constants.hpp"
 #include "gui/language_label.hpp"
 #include "main/switches.hpp"
+#include "servers/saved_list.hpp"
 
 namespace kalv {
 
@@ -40,6 +41,8 @@ void toggle_favourite(AppState& state, const ServerCard& card, const PageService
     const bool was_favourite = it->favorite;
     it->favorite = !it->favorite;
     if (!it->favorite && !it->code.empty() && it->last_access == 0) saved.erase(it);
+    // A new star may take the list past its limit: the oldest others go.
+    trim_saved_sparing(saved, card.key);
     call(services.save_saved_servers, state.profile.servers);
     call(services.save_app_choices, state);
     state.notice_text =
@@ -80,18 +83,18 @@ void apply_page_action(AppState& state, const PageAction& action, const PageServ
         state.open_code = a->key;
         state.server_from_list = true;
         state.screen = screen::ServerPage{a->key};
-    } else if (const auto* a = std::get_if<Join>(&action)) {
-        call(services.start_join, state, a->key);
-    } else if (const auto* a = std::get_if<ToggleFavourite>(&action)) {
-        toggle_favourite(state, a->card, services, spanish);
-    } else if (const auto* a = std::get_if<Select>(&action)) {
-        state.open_code = a->key;
-    } else if (const auto* a = std::get_if<ShowTab>(&action)) {
-        state.list_tab = a->tab;
+    } else if (const auto* join = std::get_if<Join>(&action)) {
+        call(services.start_join, state, join->key);
+    } else if (const auto* favourite = std::get_if<ToggleFavourite>(&action)) {
+        toggle_favourite(state, favourite->card, services, spanish);
+    } else if (const auto* chosen = std::get_if<Select>(&action)) {
+        state.open_code = chosen->key;
+    } else if (const auto* shown_tab = std::get_if<ShowTab>(&action)) {
+        state.list_tab = shown_tab->tab;
         state.open_code.reset();
-        if (a->tab == 1 || a->tab == 2) {
+        if (shown_tab->tab == 1 || shown_tab->tab == 2) {
             call(services.refresh_saved_statuses, state);
-        } else if (a->tab == 3) {
+        } else if (shown_tab->tab == 3) {
             state.local_new_marker = false;
             call(services.start_local_search, state);
         }
@@ -143,16 +146,16 @@ void apply_page_action(AppState& state, const PageAction& action, const PageServ
     } else if (std::holds_alternative<TogglePeople>(action)) {
         state.people_only = !state.people_only;
         refresh_after = true;
-    } else if (const auto* a = std::get_if<SetLanguage>(&action)) {
-        state.language_filter = a->tag.value_or("");
+    } else if (const auto* language_choice = std::get_if<SetLanguage>(&action)) {
+        state.language_filter = language_choice->tag.value_or("");
         state.language_menu_open = false;
         state.notice_text = state.language_filter.empty()
                                 ? pick_text(page_texts::all_languages, spanish)
                                 : fill_in(pick_text(page_texts::language_set, spanish),
                                           language_label(state.language_filter, spanish).name);
         refresh_after = true;
-    } else if (const auto* a = std::get_if<SetTag>(&action)) {
-        state.tag_filter = a->tag.value_or("");
+    } else if (const auto* tag_choice = std::get_if<SetTag>(&action)) {
+        state.tag_filter = tag_choice->tag.value_or("");
         state.tag_menu_open = false;
         refresh_after = true;
     } else if (std::holds_alternative<SearchLocal>(action)) {

@@ -72,7 +72,8 @@ void report_form(AppState& state, const ImRect& window, const DetailServices& se
     paint_galley(dl, ImVec2(x, y), reason);
     y += reason.extent.y + 26;
     for (std::size_t i = 0; i < report_reason_labels.size(); ++i) {
-        const ImRect row(ImVec2(x, y + 34.0f * i), ImVec2(x + inner, y + 34.0f * i + 32));
+        const float row_top = y + 34.0f * static_cast<float>(i);
+        const ImRect row(ImVec2(x, row_top), ImVec2(x + inner, row_top + 32));
         Response r = interact(row, widget_id("kalv-reason", static_cast<int>(i)), true);
         const bool chosen = form.reason == i;
         Colour ink = palette::text;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "build_version.hpp"
 #include "gui/app_state.hpp"
 #include "gui/lista/server_card.hpp"
 
@@ -17,7 +18,7 @@ namespace kalv {
 // A server is joinable when its list version is this one.
 inline constexpr std::uint32_t joinable_version = 11;
 // This launcher's game build, shown beside a server's.
-inline constexpr std::uint32_t our_build = 194;
+inline constexpr std::uint32_t our_build = build::build_number;
 
 // First match wins: a local key looks only among the local servers; then
 // the saved servers (by code, or by address when they have no code), the

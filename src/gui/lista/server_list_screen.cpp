@@ -64,13 +64,13 @@ bool plain(const AppState& state) { return std::holds_alternative<pasted::Text>(
 }  // namespace
 
 std::size_t favourites_count(const AppState& state) {
-    return std::count_if(state.profile.servers.begin(), state.profile.servers.end(),
-                         [](const Saved& s) { return s.favorite; });
+    return static_cast<std::size_t>(std::count_if(state.profile.servers.begin(), state.profile.servers.end(),
+                                                  [](const Saved& s) { return s.favorite; }));
 }
 
 std::size_t recent_count(const AppState& state) {
-    return std::count_if(state.profile.servers.begin(), state.profile.servers.end(),
-                         [](const Saved& s) { return s.last_access != 0; });
+    return static_cast<std::size_t>(std::count_if(state.profile.servers.begin(), state.profile.servers.end(),
+                                                  [](const Saved& s) { return s.last_access != 0; }));
 }
 
 std::array<std::optional<std::string>, 4> tab_counts(const AppState& state) {

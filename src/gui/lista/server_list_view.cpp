@@ -84,7 +84,7 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
             Response t = list_tab_button(r, "tab-" + std::to_string(i), label, counts[i], state.list_tab == i, s);
             if (i == 3 && state.list_tab != 3 && state.local_new_marker) {
                 dl->AddCircleFilled(ImVec2(r.Max.x - 13 * s, r.Min.y + 7 * s), 3.5f * s, im(palette::accent));
-                if (t.hovered && GImGui->HoveredIdTimer > 0.5f)
+                if (t.hovered && GImGui->HoveredIdTimer > tooltip_delay)
                     ImGui::SetTooltip("%s", pick_text(list_texts::local_dot_hover, spanish).c_str());
             }
             if (t.clicked) actions.push_back(page_action::ShowTab{i});
@@ -121,7 +121,7 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
         const Colour cross = clear.hovered ? palette::white : palette::text;
         dl->AddLine(c - ImVec2(4 * s, 4 * s), c + ImVec2(4 * s, 4 * s), im(cross), 1.8f);
         dl->AddLine(c + ImVec2(4 * s, -4 * s), c + ImVec2(-4 * s, 4 * s), im(cross), 1.8f);
-        if (clear.hovered && GImGui->HoveredIdTimer > 0.5f)
+        if (clear.hovered && GImGui->HoveredIdTimer > tooltip_delay)
             ImGui::SetTooltip("%s", pick_text(list_texts::clear_search_hover, spanish).c_str());
         if (clear.clicked) {
             set_search_text(state, "", std::chrono::steady_clock::now());

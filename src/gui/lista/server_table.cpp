@@ -99,4 +99,10 @@ bool footer_shown(std::uint8_t tab, std::size_t rows_loaded, std::uint32_t total
 
 bool footer_wants_more(float footer_top, float view_bottom) { return footer_top < view_bottom + 120; }
 
+float scroll_to_show_line(float top, float bottom, float view_top, float view_bottom) {
+    if (top < view_top || bottom - top > view_bottom - view_top) return top - view_top;
+    if (bottom > view_bottom) return bottom - view_bottom;
+    return 0;
+}
+
 }  // namespace kalv

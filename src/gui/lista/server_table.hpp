@@ -90,4 +90,9 @@ bool footer_shown(std::uint8_t tab, std::size_t rows_loaded, std::uint32_t total
 // The footer near the visible bottom asks for the next page.
 bool footer_wants_more(float footer_top, float view_bottom);
 
+// How far to scroll (points, positive down) so that the line from `top` to
+// `bottom` lies inside the visible part; 0 when it already does. A line
+// taller than the view shows its top.
+float scroll_to_show_line(float top, float bottom, float view_top, float view_bottom);
+
 }  // namespace kalv

@@ -14,6 +14,7 @@
 #include "gui/shell/paint.hpp"
 #include "gui/shell/painters.hpp"
 #include "gui/shell/popups.hpp"
+#include "gui/shell/shell.hpp"
 #include "gui/shell/widgets.hpp"
 #include "main/switches.hpp"
 #include "util/text.hpp"
@@ -102,6 +103,16 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
     float top = y + table_header_height * s;
     for (const ServerCard& card : rows) {
         const float bottom = top + line_h, mid = top + line_h / 2;
+        // The keys moved the highlight to this line: bring it into view
+        // (the lines stay where they are on this frame; the next one draws
+        // them scrolled).
+        if (state.show_open_row && state.open_code && *state.open_code == card.key) {
+            state.show_open_row = false;
+            if (const float by = scroll_to_show_line(top, bottom, view_top, view_bottom); by != 0) {
+                ImGui::SetScrollY(ImGui::GetScrollY() + by);
+                request_repaint_after(0);
+            }
+        }
         if (!line_drawn(top, bottom, view_top, view_bottom, s)) {
             top = bottom;
             continue;
@@ -109,9 +120,14 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
         const bool highlighted = state.open_code && *state.open_code == card.key;
         const LineColours colours = line_colours(highlighted);
         const ImRect line(ImVec2(x, top), ImVec2(r, bottom));
-        const bool line_hovered = ImGui::IsWindowHovered() && ImGui::IsMouseHoveringRect(line.Min, line.Max);
+        // Still hovered while one of its own controls is held: the Join
+        // button pressed on a hovered line must stay drawn until released.
+        const bool line_hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
+                                  ImGui::IsMouseHoveringRect(line.Min, line.Max);
         const bool line_focused = GImGui->NavId == widget_id("kalv-row", card.key) && !GImGui->NavDisableHighlight;
-        const bool controls = line_hovered || highlighted || line_focused;
+        const std::string join_key = "row-join-" + card.key;
+        const bool join_held = GImGui->ActiveId != 0 && GImGui->ActiveId == widget_id("kalv-go", join_key);
+        const bool controls = line_hovered || highlighted || line_focused || join_held;
 
         // The star and Join are registered before the line so that they,
         // not the line under them, take the pointer; they paint on the
@@ -139,8 +155,8 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
             const std::string label = spanish ? "Entrar" : "Join";
             const float jw = strong_text_width(label, 15 * s, 16 * s);
             const ImRect join(ImVec2(r - 10 * s - jw, mid - 15 * s), ImVec2(r - 10 * s, mid + 15 * s));
-            Response j = go_button(join, "row-join-" + card.key, label, card.version_ok, 16 * s);
-            if (!card.version_ok && j.hovered && GImGui->HoveredIdTimer > 0.5f)
+            Response j = go_button(join, join_key, label, card.version_ok, 16 * s);
+            if (!card.version_ok && j.hovered && GImGui->HoveredIdTimer > tooltip_delay)
                 ImGui::SetTooltip("%s", spanish ? "Otra versión del juego" : "Different game version");
             if (j.clicked) {
                 actions.push_back(page_action::Join{card.key});
@@ -209,8 +225,8 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
             if (card.ping_ms) {
                 const std::string ms = std::to_string(*card.ping_ms) + " ms";
                 right_text(dl, c.third.right - 10 * s, mid, ms, FontFamily::Text, 14 * s, colours.secondary);
-                const float text_left = c.third.right - 10 * s - lay_out(ms, FontFamily::Text, 14 * s, {}).extent.x;
-                paint_signal_bars(dl, text_left - 20, mid + 6, *card.ping_ms);
+                const float ms_left = c.third.right - 10 * s - lay_out(ms, FontFamily::Text, 14 * s, {}).extent.x;
+                paint_signal_bars(dl, ms_left - 20, mid + 6, *card.ping_ms);
             } else {
                 right_text(dl, c.third.right - 10 * s, mid, "—", FontFamily::Text, 14 * s, colours.tertiary);
             }

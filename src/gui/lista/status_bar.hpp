@@ -3,17 +3,19 @@
 // width (the caller measures the texts). Pure; status_bar_view.cpp paints.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "build_version.hpp"
 #include "util/bilingual.hpp"
 
 namespace kalv {
 
-inline constexpr const char* launcher_version = "0.2.2";
-inline constexpr int launcher_build = 194;
+inline constexpr const char* launcher_version = build::version;
+inline constexpr std::uint32_t launcher_build = build::build_number;
 
 // "Kalv v0.2.2 · build 194".
 std::string status_version_text();

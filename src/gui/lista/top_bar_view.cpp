@@ -15,7 +15,7 @@ namespace kalv {
 namespace {
 
 void hover_text(const Response& r, const std::string& text) {
-    if (r.hovered && GImGui->HoveredIdTimer > 0.5f) ImGui::SetTooltip("%s", text.c_str());
+    if (r.hovered && GImGui->HoveredIdTimer > tooltip_delay) ImGui::SetTooltip("%s", text.c_str());
 }
 
 }  // namespace

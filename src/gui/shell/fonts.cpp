@@ -5,7 +5,6 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "gui/shell/glyph_source.hpp"
 #include "platform/env.hpp"
 #include "platform/files.hpp"
+#include "platform/thread_time.hpp"
 
 namespace kalv {
 
@@ -220,9 +220,11 @@ void FontBook::ensure(ImFont* font, std::string_view text) {
         if (std::find(missing.begin(), missing.end(), char32_t{c}) == missing.end()) missing.push_back(c);
     }
     if (missing.empty()) return;
-    const auto started = std::chrono::steady_clock::now();
+    // The window thread's own processor time: on a loaded machine the wall
+    // clock would count the time others took from it.
+    const double started = platform::thread_cpu_ms();
     add_glyphs(*it->second, missing);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const double ms = platform::thread_cpu_ms() - started;
     longest_step_ms_ = std::max(longest_step_ms_, ms);
     frame_glyphs_ms_ += ms;
 }

@@ -45,6 +45,9 @@ public:
     // Between frames, before the toolkit's new frame: when the glyph texture
     // filled up, starts it afresh (the frame's texts draw their glyphs again).
     void begin_frame();
+    // The glyph texture filled up this frame: the next frame starts it afresh
+    // and draws the glyphs that did not fit.
+    bool refill_pending() const { return full_; }
 
     // After the frame is laid out, before it is rendered: creates the glyph
     // texture on first use and uploads the glyphs drawn since the last call.
@@ -61,8 +64,8 @@ public:
         std::size_t glyphs = 0;        // glyphs drawn into the texture
         int texture_side = 0;          // the texture is square
         std::size_t fallback_faces = 0;
-        double longest_glyph_step_ms = 0;   // the longest single ensure() so far
-        double longest_frame_glyphs_ms = 0; // the most time one frame spent drawing glyphs
+        double longest_glyph_step_ms = 0;   // the longest single ensure() so far (thread processor time)
+        double longest_frame_glyphs_ms = 0; // the most processor time one frame spent drawing glyphs
         double frame_glyphs_ms = 0;         // the time this frame spent so far
     };
     Figures figures() const;

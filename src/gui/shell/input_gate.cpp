@@ -22,14 +22,15 @@ void set_modifiers(ImGuiIO& io) {
 
 RawInput InputGate::gather(ImGuiIO& io) {
     RawInput input;
-    for (int k = 0; k < static_cast<int>(keys_.size()); ++k)
-        if (io.KeysDown[k] != keys_[k]) input.events.push_back({InputKind::Key, io.KeysDown[k], k});
-    for (int b = 0; b < static_cast<int>(buttons_.size()); ++b) {
+    for (std::size_t k = 0; k < keys_.size(); ++k)
+        if (io.KeysDown[k] != keys_[k]) input.events.push_back({InputKind::Key, io.KeysDown[k], static_cast<int>(k)});
+    for (std::size_t b = 0; b < buttons_.size(); ++b) {
         if (swallowed_[b]) {
             if (io.MouseDown[b]) io.MouseDown[b] = false;
             else swallowed_[b] = false;
         }
-        if (io.MouseDown[b] != buttons_[b]) input.events.push_back({InputKind::PointerButton, io.MouseDown[b], b});
+        if (io.MouseDown[b] != buttons_[b])
+            input.events.push_back({InputKind::PointerButton, io.MouseDown[b], static_cast<int>(b)});
     }
     for (ImWchar c : io.InputQueueCharacters) input.events.push_back({InputKind::Text, false, static_cast<int>(c)});
     if (io.MouseWheel != 0 || io.MouseWheelH != 0) input.events.push_back({InputKind::Scroll});
@@ -53,16 +54,17 @@ void InputGate::apply(ImGuiIO& io, const RawInput& gathered, const RawInput& kep
         const bool key_code = e.code >= 0 && e.code < static_cast<int>(keys_.size());
         const bool button_code = e.code >= 0 && e.code < static_cast<int>(buttons_.size());
         if ((e.kind == InputKind::Key && !key_code) || (e.kind == InputKind::PointerButton && !button_code)) return;
+        const auto at = static_cast<std::size_t>(e.code);  // in range for its kind (checked above)
         switch (e.kind) {
             case InputKind::Key:
-                if (keep) keys_[e.code] = io.KeysDown[e.code] = e.pressed;
-                else io.KeysDown[e.code] = keys_[e.code];
+                if (keep) keys_[at] = io.KeysDown[at] = e.pressed;
+                else io.KeysDown[at] = keys_[at];
                 break;
             case InputKind::PointerButton:
-                if (keep) buttons_[e.code] = io.MouseDown[e.code] = e.pressed;
+                if (keep) buttons_[at] = io.MouseDown[at] = e.pressed;
                 else {
-                    io.MouseDown[e.code] = buttons_[e.code];
-                    if (e.pressed) swallowed_[e.code] = true;
+                    io.MouseDown[at] = buttons_[at];
+                    if (e.pressed) swallowed_[at] = true;
                 }
                 break;
             case InputKind::Text:

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "gui/shell/paint.hpp"
+#include "gui/theme/branch_pictures_ahead.hpp"
 #include "gui/shell/texture.hpp"
 
 namespace kalv {
@@ -37,12 +38,9 @@ BranchTexture branch_texture(BranchPicture which) {
     static std::array<std::optional<BranchTexture>, 3> made;
     auto& slot = made[static_cast<std::size_t>(which)];
     if (!slot) {
-        GreyImage grey = branch_picture(which);
-        // Straight alpha for the toolkit's blending: white at coverage g,
-        // the same as the premultiplied (g, g, g, g).
-        std::vector<std::uint8_t> rgba(grey.pixels.size() * 4, 255);
-        for (std::size_t i = 0; i < grey.pixels.size(); ++i) rgba[i * 4 + 3] = grey.pixels[i];
-        unsigned texture = upload_texture(grey.width, grey.height, rgba.data(), true);
+        const std::vector<GreyImage> levels = take_branch_levels(which);
+        unsigned texture = upload_coverage_texture(levels);
+        const GreyImage& grey = levels.front();
         slot = BranchTexture{texture_id(texture),
                              {static_cast<float>(grey.width), static_cast<float>(grey.height)}};
     }

@@ -51,7 +51,7 @@ void floating_panel(const ImRect& rect, const std::function<void()>& content) {
 
 std::optional<std::string> language_menu(const ImRect& rect, std::span<const LanguageMenuRow> rows, float row_height,
                                          float scale, std::string_view current_code, std::size_t& highlighted,
-                                         const FlagPainter& flag) {
+                                         const FlagPainter& flag, float scroll) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const float c = scale;
     popup_shadow(dl, rect);
@@ -62,21 +62,28 @@ std::optional<std::string> language_menu(const ImRect& rect, std::span<const Lan
 
     // Every row senses first, so the highlight moves before any row is
     // painted and only one row shows it.
-    const Box menu{{rect.Min.x, rect.Min.y}, {rect.Max.x, rect.Max.y}};
-    std::vector<Response> responses;
-    responses.reserve(rows.size());
+    const Box menu{{rect.Min.x, rect.Min.y - scroll}, {rect.Max.x, rect.Max.y - scroll}};
+    const float inner_top = rect.Min.y + 4, inner_bottom = rect.Max.y - 4;
+    std::vector<Response> responses(rows.size());
+    std::vector<bool> shown(rows.size(), false);
     std::optional<std::size_t> hovered;
     std::optional<std::string> clicked;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Box b = language_menu_row(menu, i, row_height);
-        responses.push_back(interact(ImRect(b.min.x, b.min.y, b.max.x, b.max.y), widget_id("kalv-lang-opt", static_cast<int>(i)),
-                                     true, false, false));
-        if (responses.back().hovered) hovered = i;
-        if (responses.back().clicked && !clicked) clicked = rows[i].code;
+        if (b.max.y <= inner_top || b.min.y >= inner_bottom) continue;
+        shown[i] = true;
+        // A row cut by the menu's edge takes the pointer only where it shows.
+        const ImRect sensed(b.min.x, std::max(b.min.y, inner_top), b.max.x, std::min(b.max.y, inner_bottom));
+        responses[i] = interact(sensed, widget_id("kalv-lang-opt", static_cast<int>(i)), true, false, false);
+        responses[i].rect = ImRect(b.min.x, b.min.y, b.max.x, b.max.y);
+        if (responses[i].hovered) hovered = i;
+        if (responses[i].clicked && !clicked) clicked = rows[i].code;
     }
     highlighted = language_menu_highlight(highlighted, hovered);
 
+    dl->PushClipRect(ImVec2(rect.Min.x, inner_top), ImVec2(rect.Max.x, inner_bottom), true);
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!shown[i]) continue;
         const ImRect row = responses[i].rect;
         const LanguageRowLook look = language_row_look(rows[i], i == highlighted, current_code);
         const float m = row.Min.x, cy = row.GetCenter().y;
@@ -94,6 +101,7 @@ std::optional<std::string> language_menu(const ImRect& rect, std::span<const Lan
         Galley count = lay_out(std::to_string(rows[i].count), FontFamily::Text, 14 * c, look.count);
         paint_galley(dl, ImVec2(row.Max.x - 10 * c - count.extent.x, cy - count.extent.y / 2), count);
     }
+    dl->PopClipRect();
     return clicked;
 }
 

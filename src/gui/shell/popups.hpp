@@ -63,10 +63,12 @@ using FlagPainter = std::function<void(ImDrawList*, const ImRect&, std::string_v
 // The language menu in `rect`: one row per entry under the ids
 // ("kalv-lang-opt", i); a hovered row takes `highlighted`. Returns the code
 // of a clicked row, for the caller to queue as its language filter. Flags
-// are painted by `flag` (region_flag unless another is given).
+// are painted by `flag` (region_flag unless another is given). With more
+// rows than fit, the rows are moved up by `scroll` points and only those
+// inside the menu's inner edge are shown and take the pointer.
 std::optional<std::string> language_menu(const ImRect& rect, std::span<const LanguageMenuRow> rows, float row_height,
                                          float scale, std::string_view current_code, std::size_t& highlighted,
-                                         const FlagPainter& flag = region_flag);
+                                         const FlagPainter& flag = region_flag, float scroll = 0);
 
 // The notice dialog at the layout cursor of the current window: its
 // message and, when the notice has a download address, "Descargar" /

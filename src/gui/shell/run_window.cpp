@@ -1,19 +1,19 @@
 #include "gui/shell/run_window.hpp"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "gui/shell/shell.hpp"
 #include "gui/shell/window_app.hpp"
 #include "gui/shell/window_services.hpp"
+#include "gui/theme/branch_pictures_ahead.hpp"
 #include "gui/window_icon.hpp"
 #include "gui/window_size.hpp"
 #include "jobs/link_listener_job.hpp"
-#include "link/link_listener.hpp"
-#include "link/links_log.hpp"
+#include "jobs/update_job.hpp"
+#include "jobs/url_scheme_job.hpp"
 #include "link/single_instance.hpp"
-#include "link/url_scheme.hpp"
 #include "main/data_folder.hpp"
 #include "main/profile.hpp"
 #include "main/quendris.hpp"
@@ -21,6 +21,7 @@
 #include "main/state_files.hpp"
 #include "platform/env.hpp"
 #include "platform/files.hpp"
+#include "platform/free_memory.hpp"
 #include "servers/saved_list.hpp"
 #include "update/relaunch.hpp"
 #include "update/start.hpp"
@@ -30,18 +31,6 @@ namespace kalv {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A thread the window cannot do without: failing to start one ends the
-// program.
-template <typename F>
-void spawn_detached(F&& body) {
-    try {
-        std::thread(std::forward<F>(body)).detach();
-    } catch (const std::system_error&) {
-        std::fputs("failed to spawn thread\n", stderr);
-        std::abort();
-    }
-}
 
 // An older app.json kept one server line; it becomes a saved server when
 // there are none, and the line is dropped either way.
@@ -68,9 +57,14 @@ int run_window(const std::optional<std::string>& argument) {
     wait_for_previous_app();
     WindowStart start = start_single_window(argument, app_folder);
     if (start.handed_over) return 0;
+    // The window lives long and its pictures are large and made on other
+    // threads: their memory goes back when they are freed.
+    platform::return_large_blocks_promptly();
+    // Rendered while the rest starts up, so the first frame need not.
+    prepare_branch_pictures();
     const bool owns_instance = start.lock.has_value();
 
-    spawn_detached([app_folder] { log_link(app_folder, register_url_scheme()); });
+    url_scheme_job(app_folder);
 
     AppState state;
     if (auto program = platform::own_program_path(); program && !program->parent_path().empty())
@@ -86,10 +80,12 @@ int run_window(const std::optional<std::string>& argument) {
     install_message_sink([sender = progress.sender](std::string line) { sender.send(std::move(line)); });
     state.progress_rx = std::make_shared<Receiver<std::string>>(std::move(progress.receiver));
     if (loaded.note) say(*loaded.note);
-    auto results = make_channel<WorkerResult>();
+    // Every worker answer wakes the window, which may be asleep on an idle
+    // screen.
+    auto results = make_channel<WorkerResult>([] { request_repaint(); });
     state.results_tx = results.sender;
     state.results_rx = std::make_shared<ResultReceiver>(std::move(results.receiver));
-    if (owns_instance) start_link_listener(link_sink(state.results_tx, [] { request_repaint(); }), app_folder);
+    if (owns_instance) link_listener_job(state.results_tx, std::move(start.pipe), app_folder, [] { request_repaint(); });
 
     state.local_app_data = *local;
     state.launcher_config = load_launcher_settings(*local / "QuendrisLauncher");
@@ -103,7 +99,9 @@ int run_window(const std::optional<std::string>& argument) {
     state.app_folder = app_folder;
     state.frozen = platform::get_env("KALV_FROZEN").has_value();
     state.services = window_services(state.results_tx);
-    UpdateHandle update = start_update(app_folder);
+    // Each status wakes the window, so an idle screen shows it at once.
+    UpdateHandle update =
+        start_update(app_folder, [](UpdateWork work) { update_job(std::move(work)); }, [] { request_repaint(); });
     state.update_rx = std::move(update.status);
     state.update_shared = std::move(update.cancel);
     state.update_program = std::move(update.program);
@@ -124,6 +122,13 @@ int run_window(const std::optional<std::string>& argument) {
     options.icon = window_icon_pixels();
     options.icon_side = window_icon_side;
     if (auto shot = platform::get_env("KALV_SHOT"); shot && !shot->empty()) options.shot = fs::path(*shot);
+    // KALV_SHOT_FRAME: which frame the shot takes, 1 to 100 (else the fourth).
+    if (auto frame = platform::get_env("KALV_SHOT_FRAME")) {
+        int n = 0;
+        const std::string& text = *frame;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (error == std::errc() && end == text.data() + text.size() && n >= 1 && n <= 100) options.shot_frame = n;
+    }
 
     WindowApp app(std::move(state), std::move(start.lock));
     auto shown = run_shell(options, app);

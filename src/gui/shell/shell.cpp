@@ -4,6 +4,7 @@
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <span>
 
+#include "gui/key_taps.hpp"
 #include "gui/shell/fonts.hpp"
 #include "gui/shell/input_gate.hpp"
 #include "gui/shell/window_control.hpp"
@@ -33,6 +36,39 @@ std::string glfw_failure(const char* what) {
 }
 
 WindowControl* current_control = nullptr;
+
+// Key presses and releases as the window reports them, before the
+// toolkit's backend (which chains to this callback) records only whether a
+// key is down; each frame the toolkit is shown their next change.
+KeyTaps key_taps;  // window thread only
+void note_key(GLFWwindow*, int key, int, int action, int) {
+    if (action == GLFW_PRESS || action == GLFW_RELEASE) key_taps.note_key(key, action == GLFW_PRESS);
+}
+
+// Hover texts show once a control has been hovered this long.
+constexpr float hover_text_delay = 0.5f;
+// Frames drawn after one with input, for hover, the active control and the
+// focus to follow it (a window that appeared is hovered only a frame
+// later), and the most frames drawn on end while the toolkit keeps
+// changing without input.
+constexpr int frames_after_input = 2;
+constexpr int unsettled_frames_max = 8;
+
+// Whether the toolkit changed during the frame in a way the next frame
+// shows: what the pointer is over, the control being pressed, a keyboard
+// focus move still being resolved, glyphs that did not fit the texture, or a window
+// that appeared (the toolkit measures a new window, a hover text among
+// them, on a hidden frame and shows it on the next).
+bool toolkit_unsettled() {
+    const ImGuiContext& g = *GImGui;
+    if (g.HoveredId != g.HoveredIdPreviousFrame || g.ActiveId != g.ActiveIdPreviousFrame || g.NavMoveSubmitted ||
+        g.NavInitRequest || fonts().refill_pending())
+        return true;
+    for (const ImGuiWindow* w : g.Windows)
+        if (w->Active && (w->Appearing || w->HiddenFramesCannotSkipItems > 0 || w->HiddenFramesCanSkipItems > 0))
+            return true;
+    return false;
+}
 
 // The window control over GLFW. Moving and resizing follow the pointer for
 // as long as the primary button stays down.
@@ -186,6 +222,7 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     io.IniFilename = nullptr;
     app.created();
+    glfwSetKeyCallback(window, note_key);  // before the backend, which calls it first
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 130");
     // The backend's objects now rather than on its first frame, so the
@@ -198,21 +235,21 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
     Result<void> outcome;
     InputGate gate;
     int frame = 0;
-    int settle = 2;  // frames still to draw before sleeping: hover and focus settle a frame late
+    int settle = frames_after_input;  // frames still to draw before sleeping
+    int unsettled = 0;                // frames drawn on end for the toolkit alone
     while (!glfwWindowShouldClose(window)) {
         if (settle > 0 || control.tracking() || options.shot) {
             glfwPollEvents();
+            if (settle > 0) --settle;
         } else if (next_repaint) {
             double wait = std::chrono::duration<double>(*next_repaint - Clock::now()).count();
             if (wait > 0) glfwWaitEventsTimeout(wait);
             else glfwPollEvents();
-            settle = 1;
         } else {
             glfwWaitEvents();
-            settle = 1;
         }
-        if (settle > 0) --settle;
         if (next_repaint && *next_repaint <= Clock::now()) next_repaint.reset();
+        const bool keys_waiting = key_taps.before_frame(std::span<bool>(io.KeysDown, IM_ARRAYSIZE(io.KeysDown)));
         control.follow_pointer();
         fonts().begin_frame();
 
@@ -244,12 +281,29 @@ Result<void> run_shell(const ShellOptions& options, ShellApp& app) {
         fonts().upload();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         ++frame;
-        if (options.shot && frame >= 4) {
+        if (options.shot && frame >= options.shot_frame) {
             outcome = write_shot(*options.shot, fb_w, fb_h);
             glfwSetWindowShouldClose(window, GLFW_TRUE);
         }
         glfwSwapBuffers(window);
+        app.presented();
+        // Input (or a worker's answer, which wakes the window) shows fully
+        // only after the toolkit has followed it for a frame or two; a key
+        // change still waiting is shown on the next.
+        if (!gathered.events.empty() || keys_waiting) {
+            settle = std::max(settle, frames_after_input);
+            unsettled = 0;
+        } else if (toolkit_unsettled() && unsettled < unsettled_frames_max) {
+            settle = std::max(settle, 1);
+            ++unsettled;
+        } else {
+            unsettled = 0;
+        }
         if (control.tracking()) settle = std::max(settle, 1);
+        // A hover text waits for the pointer to rest: draw when it is due.
+        const ImGuiContext& g = *GImGui;
+        if (g.HoveredId != 0 && g.HoveredIdTimer < hover_text_delay)
+            request_repaint_after(hover_text_delay - g.HoveredIdTimer + 0.02);
     }
 
     window_exists.store(false);

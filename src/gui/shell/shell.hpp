@@ -25,9 +25,10 @@ struct ShellOptions {
     bool resizable = true;
     std::vector<std::uint8_t> icon;           // square RGBA, straight alpha; empty: none
     int icon_side = 0;
-    // Writes the fourth frame as a PNG here and closes the window (a
-    // switch for tests).
+    // Writes frame `shot_frame` (counted from 1) as a PNG here and closes
+    // the window (a switch for tests).
     std::optional<std::filesystem::path> shot;
+    int shot_frame = 4;
 };
 
 class ShellApp {
@@ -41,6 +42,8 @@ public:
     // Before every frame, before the toolkit sees the frame's input: may
     // drop events or append some.
     virtual void raw_input_hook(RawInput&) {}
+    // After every frame, once it was handed to the screen.
+    virtual void presented() {}
 };
 
 // Runs the window until it closes. Fails when the window or its context

@@ -40,6 +40,31 @@ unsigned upload_texture(int width, int height, const std::uint8_t* rgba, bool mi
     return texture;
 }
 
+unsigned upload_coverage_texture(const std::vector<GreyImage>& levels) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels.size() > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.empty() ? 0 : levels.size() - 1));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    std::vector<std::uint8_t> pairs;
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        const GreyImage& image = levels[level];
+        pairs.resize(image.pixels.size() * 2);
+        for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+            pairs[2 * i] = 255;
+            pairs[2 * i + 1] = image.pixels[i];
+        }
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_LUMINANCE8_ALPHA8, image.width, image.height, 0,
+                     GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, pairs.data());
+    }
+    return texture;
+}
+
 void replace_texture(unsigned texture, int width, int height, const std::uint8_t* rgba, bool mipmaps) {
     glBindTexture(GL_TEXTURE_2D, texture);
     fill(width, height, rgba, mipmaps);

@@ -11,9 +11,6 @@ namespace kalv {
 
 namespace {
 
-// Seconds the pointer rests on a caption button before its label shows.
-constexpr float tooltip_delay = 0.5f;
-
 void glyph_line(ImDrawList* dl, ImVec2 box, float x0, float y0, float x1, float y1, Colour c) {
     dl->AddLine(box + ImVec2(x0, y0), box + ImVec2(x1, y1), im(c), 1);
 }

@@ -22,6 +22,33 @@ ImGuiID widget_id(std::string_view prefix, int index) {
     return ImHashData(&index, sizeof index, seed);
 }
 
+bool keep_arrows_from_toolkit(OwnArrows own) {
+    ImGuiContext& g = *GImGui;
+    auto pressed = [](ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key)); };
+    bool arrow = pressed(ImGuiKey_UpArrow) || pressed(ImGuiKey_DownArrow);
+    if (own == OwnArrows::All) arrow = arrow || pressed(ImGuiKey_LeftArrow) || pressed(ImGuiKey_RightArrow);
+    const bool vertical = g.NavMoveDir == ImGuiDir_Up || g.NavMoveDir == ImGuiDir_Down;
+    const bool ours = g.NavMoveDir != ImGuiDir_None && (own == OwnArrows::All || vertical) &&
+                      !(g.NavMoveFlags & ImGuiNavMoveFlags_Tabbing);
+    if (ours && (g.NavMoveSubmitted || g.NavMoveForwardToNextFrame)) {
+        ImGui::NavMoveRequestCancel();
+        g.NavMoveForwardToNextFrame = false;
+    }
+    // With no focus yet, an arrow asks for the first widget instead.
+    if (ours && g.NavInitRequestFromMove) {
+        g.NavInitRequest = g.NavInitRequestFromMove = false;
+        g.NavInitResultId = 0;
+        g.NavAnyRequest = g.NavMoveScoringItems;
+    }
+    if (arrow) g.NavDisableHighlight = true;
+    return arrow;
+}
+
+bool enter_pressed() {
+    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+           ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
+}
+
 bool keyboard_focus_shown() {
     const ImGuiContext& g = *GImGui;
     return g.NavId != 0 && !g.NavDisableHighlight && g.NavIdIsAlive;
@@ -32,6 +59,9 @@ Response interact(const ImRect& rect, ImGuiID id, bool enabled, bool drag, bool 
     Response r;
     r.id = id;
     r.rect = rect;
+    // The id is made here, not by the window: kept alive by hand, or the
+    // toolkit drops a press that is held past the next frame.
+    ImGui::KeepAliveID(id);
     if (!enabled) {
         ImGui::ItemAdd(rect, id, nullptr, ImGuiItemFlags_Disabled | ImGuiItemFlags_NoNav);
         r.hovered = ImGui::IsMouseHoveringRect(rect.Min, rect.Max) && g.HoveredWindow == g.CurrentWindow &&
@@ -47,9 +77,7 @@ Response interact(const ImRect& rect, ImGuiID id, bool enabled, bool drag, bool 
     } else {
         // The toolkit activates the focused control with Space only; Enter
         // and the keypad's Enter activate it too.
-        const bool enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
-                           ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
-        r.clicked = pressed || (r.focused && enter);
+        r.clicked = pressed || (r.focused && enter_pressed());
     }
     return r;
 }

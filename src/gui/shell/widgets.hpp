@@ -18,6 +18,9 @@
 
 namespace kalv {
 
+// Seconds the pointer rests on a control before its tooltip shows.
+inline constexpr float tooltip_delay = 0.5f;
+
 struct Response {
     ImGuiID id = 0;
     ImRect rect;
@@ -42,6 +45,26 @@ ImGuiID widget_id(std::string_view prefix, int index);
 // click it too. Disabled: senses hover only. The text field does not come
 // through here: Enter is its own.
 Response interact(const ImRect& rect, ImGuiID id, bool enabled, bool drag = false, bool focusable = true);
+// Which arrow keys a screen keeps for itself this frame.
+enum class OwnArrows {
+    UpDown,  // the list's rows; Left and Right still move the keyboard's focus
+    All,     // a menu's rows
+};
+
+// For a screen that moves its own highlight with the arrows: the move of
+// the toolkit's keyboard focus that this frame's arrows began is dropped
+// before it lands (the toolkit moves its focus with the same keys, and a
+// widget that shows the focus takes Enter), and no widget shows the
+// keyboard's focus after such a key. Tab still moves the focus. Call after
+// the frame has begun, before the screen reads its keys; true when an
+// arrow of `own` was pressed.
+bool keep_arrows_from_toolkit(OwnArrows own);
+
+// Enter or the keypad's Enter went down this frame (not a repeat). The
+// toolkit's keys are asked by the window's key numbers, never by the
+// toolkit's own key names.
+bool enter_pressed();
+
 // A widget drawn this frame shows the keyboard's focus (and so takes Enter
 // itself).
 bool keyboard_focus_shown();

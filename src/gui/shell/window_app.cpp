@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "build_version.hpp"
 #include "gui/actualizar/update_events.hpp"
 #include "gui/actualizar/update_view.hpp"
 #include "gui/colour.hpp"
@@ -34,8 +35,6 @@ namespace {
 
 constexpr float start_title_height = 44;
 constexpr float list_title_height = 56;
-// The build number the window shows beside its name.
-constexpr int build_number = 194;
 
 unsigned upload_icon() {
     std::vector<std::uint8_t> pixels = window_icon_pixels();
@@ -67,6 +66,8 @@ static UpdateHooks update_hooks(const AppState& state) {
             return relaunch_app(program, arguments);
         };
     hooks.log = [folder = state.app_folder](const std::string& line) { write_update_log(folder, line); };
+    // The shell's loop ends after this frame and run_window returns 0.
+    hooks.quit = [] { window_control().close(); };
     return hooks;
 }
 
@@ -75,7 +76,9 @@ void WindowApp::update() {
     const Instant now = std::chrono::steady_clock::now();
     const bool spanish = spanish_texts();
     draw_intro();
-    poll_results(s);
+    // What a worker answered shows fully on the frame after the one that
+    // applies it (hover and focus follow the changed page).
+    if (poll_results(s) > 0) request_repaint_after(0);
     if (s.bring_to_front) {
         s.bring_to_front = false;
         window_control().bring_to_front();
@@ -116,6 +119,8 @@ void WindowApp::raw_input_hook(RawInput& input) {
     start_input_hook(state_, input);
 }
 
+void WindowApp::presented() { intro_frame_presented(); }
+
 void WindowApp::draw_start_frame(const ImRect& window) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     // The start screen's branches grow with the window, unlike the list's.
@@ -139,12 +144,12 @@ void WindowApp::draw_start_frame(const ImRect& window) {
     Galley name = lay_out("Kalv", FontFamily::Disp, 20, palette::text, 0.8f);
     const float name_x = icon_min.x + 24 + 9;
     paint_galley(dl, ImVec2(name_x, mid - name.extent.y / 2), name);
-    Galley build = lay_out("build " + std::to_string(build_number), FontFamily::Text, 12.5f, palette::hint);
+    Galley build = lay_out("build " + std::to_string(build::build_number), FontFamily::Text, 12.5f, palette::hint);
     paint_galley(dl, ImVec2(name_x + name.extent.x + 11, mid - build.extent.y / 2), build);
 
     const ImRect close(ImVec2(bar.Max.x - caption_button_width, bar.Min.y), bar.Max);
     Response r = interact(close, widget_id("kalv-winbtn", "start-close"), true);
-    if (r.hovered && GImGui->HoveredIdTimer > 0.5f) ImGui::SetTooltip("%s", pick_text("Cerrar", "Close").c_str());
+    if (r.hovered && GImGui->HoveredIdTimer > tooltip_delay) ImGui::SetTooltip("%s", pick_text("Cerrar", "Close").c_str());
     if (r.hovered) fill_rect(dl, close, palette::close_hover, 0);
     Colour cross = r.hovered ? palette::white : palette::secondary;
     ImVec2 c = close.GetCenter();

@@ -26,6 +26,7 @@ public:
     void created() override;
     void update() override;
     void raw_input_hook(RawInput& input) override;
+    void presented() override;
 
     AppState& state() { return state_; }
 

@@ -163,7 +163,7 @@ void draw_setup_card(AppState& state, const ImRect& rect, bool pelta, const Star
     // Enter continues while no widget shown now has the keyboard's focus (a
     // focused widget takes Enter itself; the card picked on the first step
     // is gone).
-    const bool enter = !keyboard_focus_shown() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false);
+    const bool enter = !keyboard_focus_shown() && enter_pressed();
     if (ready && (r.clicked || enter)) continue_setup(state, pelta, services);
 }
 

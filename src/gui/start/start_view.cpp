@@ -10,6 +10,7 @@
 #include "gui/lista/server_cards.hpp"
 #include "gui/shell/paint.hpp"
 #include "gui/shell/shell.hpp"
+#include "gui/shell/widgets.hpp"
 #include "gui/shell/window_services.hpp"
 #include "gui/start/start_services.hpp"
 #include "gui/start/start_widgets.hpp"
@@ -51,7 +52,7 @@ void draw_family_page(AppState& state, const ImRect& content, Instant now, ImTex
     const float card_w = (content.GetWidth() - 10) / 2;
     for (int i = 0; i < 2; ++i) {
         const bool pelta = i == 1;
-        float x = content.Min.x + i * (card_w + 10);
+        float x = content.Min.x + static_cast<float>(i) * (card_w + 10);
         ImRect card(ImVec2(x, content.Min.y), ImVec2(x + card_w, cards_bottom));
         if (state.keyboard_focus == KeyboardFocus::card(i)) give_focus(widget_id("kalv-slab", i));
         FamilyStatus status = family_status(state, pelta);
@@ -131,7 +132,7 @@ void draw_page_header(AppState& state, const ImRect& rect, bool pelta, std::stri
     ImDrawList* dl = ImGui::GetWindowDrawList();
     ImRect back(rect.Min, rect.Min + ImVec2(30, 30));
     Response r = interact(back, ImHashStr("kalv-start-back"), true);
-    if (r.hovered && GImGui->HoveredIdTimer > 0.5f) ImGui::SetTooltip("%s", pick_text("Atrás", "Back").c_str());
+    if (r.hovered && GImGui->HoveredIdTimer > tooltip_delay) ImGui::SetTooltip("%s", pick_text("Atrás", "Back").c_str());
     if (r.hovered) fill_rect(dl, back, palette::hover_fill, 3);
     const ImVec2 c = back.GetCenter();
     stroke_path(dl, {{c.x + 2, c.y - 5}, {c.x - 3, c.y}, {c.x + 2, c.y + 5}},

@@ -40,7 +40,7 @@ float wobble(int a, int b) {
 
 class Canvas {
 public:
-    Canvas(int w, int h) : w_(w), h_(h), cover_(static_cast<std::size_t>(w) * h, 0.0f) {}
+    Canvas(int w, int h) : w_(w), h_(h), cover_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0.0f) {}
 
     // A soft-edged disc, kept where it covers more than what is there.
     void disc(Vec c, float r) {
@@ -49,10 +49,10 @@ public:
         const int y0 = std::max(0, static_cast<int>(std::floor(c.y - r - 1)));
         const int y1 = std::min(h_ - 1, static_cast<int>(std::ceil(c.y + r + 1)));
         for (int y = y0; y <= y1; ++y) {
-            float* row = cover_.data() + static_cast<std::size_t>(y) * w_;
-            const float dy = y + 0.5f - c.y;
+            float* row = cover_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w_);
+            const float dy = static_cast<float>(y) + 0.5f - c.y;
             for (int x = x0; x <= x1; ++x) {
-                const float dx = x + 0.5f - c.x;
+                const float dx = static_cast<float>(x) + 0.5f - c.x;
                 const float k = std::clamp(r + 0.5f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
                 if (k > row[x]) row[x] = k;
             }
@@ -133,19 +133,22 @@ GreyImage render(int w, int h, std::initializer_list<Frond> fronds) {
     for (const Frond& f : fronds) paint_frond(canvas, {f.base * k, f.angle, f.length * k, f.bend}, seed++);
     const std::vector<std::uint8_t> half = canvas.bytes();
 
-    GreyImage image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h)};
+    const auto index = [](int x, int y, int width) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    };
+    GreyImage image{w, h, std::vector<std::uint8_t>(index(0, h, w))};
     for (int y = 0; y < h; ++y) {
-        const float sy = std::clamp((y + 0.5f) * k - 0.5f, 0.0f, static_cast<float>(ch - 1));
+        const float sy = std::clamp((static_cast<float>(y) + 0.5f) * k - 0.5f, 0.0f, static_cast<float>(ch - 1));
         const int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, ch - 1);
-        const float fy = sy - y0;
+        const float fy = sy - static_cast<float>(y0);
         for (int x = 0; x < w; ++x) {
-            const float sx = std::clamp((x + 0.5f) * k - 0.5f, 0.0f, static_cast<float>(cw - 1));
+            const float sx = std::clamp((static_cast<float>(x) + 0.5f) * k - 0.5f, 0.0f, static_cast<float>(cw - 1));
             const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, cw - 1);
-            const float fx = sx - x0;
-            auto at = [&](int xx, int yy) { return static_cast<float>(half[static_cast<std::size_t>(yy) * cw + xx]); };
+            const float fx = sx - static_cast<float>(x0);
+            auto at = [&](int xx, int yy) { return static_cast<float>(half[index(xx, yy, cw)]); };
             const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
             const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
-            image.pixels[static_cast<std::size_t>(y) * w + x] =
+            image.pixels[index(x, y, w)] =
                 static_cast<std::uint8_t>(std::lround(top + (bottom - top) * fy));
         }
     }
@@ -164,6 +167,30 @@ std::string_view branch_picture_name(BranchPicture which) {
             return "kalv-ramas-abajo";
     }
     return "kalv-ramas-franja";
+}
+
+std::vector<GreyImage> coverage_levels(GreyImage picture) {
+    std::vector<GreyImage> levels;
+    levels.push_back(std::move(picture));
+    while (levels.back().width > 1 || levels.back().height > 1) {
+        const GreyImage& big = levels.back();
+        GreyImage small{std::max(1, big.width / 2), std::max(1, big.height / 2), {}};
+        small.pixels.resize(static_cast<std::size_t>(small.width) * static_cast<std::size_t>(small.height));
+        auto at = [&big](int x, int y) {
+            return static_cast<unsigned>(big.pixels[static_cast<std::size_t>(std::min(y, big.height - 1)) *
+                                                        static_cast<std::size_t>(big.width) +
+                                                    static_cast<std::size_t>(std::min(x, big.width - 1))]);
+        };
+        for (int y = 0; y < small.height; ++y) {
+            std::uint8_t* row = small.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(small.width);
+            for (int x = 0; x < small.width; ++x) {
+                const unsigned sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                row[x] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+        levels.push_back(std::move(small));
+    }
+    return levels;
 }
 
 GreyImage branch_picture(BranchPicture which) {

@@ -29,4 +29,11 @@ struct GreyImage {
 
 GreyImage branch_picture(BranchPicture which);
 
+// The picture and its smaller copies for mipmapped drawing: each half the
+// size of the one before (rounded down, at least 1 x 1), every pixel the
+// rounded mean of the 2 x 2 block it stands for (on a side of one pixel the
+// block is that pixel twice), down to 1 x 1. Made here so the
+// window thread only uploads them.
+std::vector<GreyImage> coverage_levels(GreyImage picture);
+
 }  // namespace kalv

@@ -34,7 +34,8 @@ ColourMesh backdrop_mesh(const Box& rect) {
     mesh.colours.reserve(rows * columns);
     for (int r = 0; r < rows; ++r) {
         for (int col = 0; col < columns; ++col) {
-            const Point p{rect.min.x + col * w / (columns - 1), rect.min.y + r * h / (rows - 1)};
+            const Point p{rect.min.x + static_cast<float>(col) * w / static_cast<float>(columns - 1),
+                          rect.min.y + static_cast<float>(r) * h / static_cast<float>(rows - 1)};
             float u = span > 0 ? ((p.x - c.x) * sin25 + (p.y - c.y) * cos25) / span + 0.5f : 0.5f;
             mesh.points.push_back(p);
             mesh.colours.push_back(backdrop_stop_colour(std::clamp(u, 0.0f, 1.0f)));

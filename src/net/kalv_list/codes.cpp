@@ -105,7 +105,7 @@ std::optional<std::string> code_for_certificate(std::string_view fingerprint,
     for (std::size_t group = 0; group < long_code_symbols; ++group) {
         unsigned value = 0;
         for (std::size_t k = group * 5; k < group * 5 + 5; ++k)
-            value = (value << 1) | ((digest[k / 8] >> (7 - k % 8)) & 1u);
+            value = (value << 1) | ((static_cast<unsigned>(digest[k / 8]) >> (7 - k % 8)) & 1u);
         symbols += long_code_alphabet[value];
     }
     return format_long_code(symbols);

@@ -946,7 +946,7 @@ std::optional<Bytes> Connection::poll_transmit(Instant now) {
         if (state_ == State::closing) {
             if (!close_pending_) continue;
             const Bytes& frame = (si == 2 && handshake_complete_) ? close_frame_app_ : close_frame_transport_;
-            b.payload.assign(frame.begin(), frame.begin() + std::min(frame.size(), budget));
+            b.payload.assign(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(std::min(frame.size(), budget)));
         } else {
             bool probe = recovery_->probes_owed() > 0 && static_cast<int>(recovery_->probe_space()) == si;
             b.payload = build_payload(si, budget, now, b.record, window_open, probe);

@@ -84,7 +84,7 @@ namespace {
 std::array<std::uint8_t, 12> nonce_for(const PacketKeys& k, std::uint64_t pn) {
     std::array<std::uint8_t, 12> nonce{};
     for (std::size_t i = 0; i < 12 && i < k.iv.size(); ++i) nonce[i] = k.iv[i];
-    for (int i = 0; i < 8; ++i) nonce[11 - i] ^= static_cast<std::uint8_t>(pn >> (8 * i));
+    for (std::size_t i = 0; i < 8; ++i) nonce[11 - i] ^= static_cast<std::uint8_t>(pn >> (8 * i));
     return nonce;
 }
 
@@ -173,7 +173,7 @@ std::array<std::uint8_t, 5> header_protection_mask(const PacketKeys& k, ByteView
             break;
         }
     }
-    for (int i = 0; i < 5; ++i) mask[i] = block[i];
+    for (std::size_t i = 0; i < 5; ++i) mask[i] = block[i];
     return mask;
 }
 

@@ -109,9 +109,9 @@ std::optional<Opened> open_packet(ByteView packet, const Header& h, const Packet
                                   std::optional<std::uint64_t> largest_received) {
     if (packet.size() < h.pn_offset + 4 + hp_sample_size) return std::nullopt;
     auto mask = header_protection_mask(keys, packet.subspan(h.pn_offset + 4, hp_sample_size));
-    Bytes head(packet.begin(), packet.begin() + h.pn_offset + 4);
+    Bytes head(packet.begin(), packet.begin() + static_cast<std::ptrdiff_t>(h.pn_offset + 4));
     bool long_header = head[0] & 0x80;
-    head[0] ^= mask[0] & (long_header ? 0x0f : 0x1f);
+    head[0] ^= static_cast<std::uint8_t>(mask[0] & (long_header ? 0x0f : 0x1f));
     std::size_t pn_len = (head[0] & 3) + 1;
     std::uint64_t truncated = 0;
     for (std::size_t i = 0; i < pn_len; ++i) {
@@ -144,7 +144,7 @@ void put_header(Bytes& out, const Header& h, std::uint64_t pn, std::size_t pn_le
         put_bytes(out, view(h.dcid));
     } else {
         std::uint8_t type = h.type == PacketType::initial ? 0 : h.type == PacketType::zero_rtt ? 1 : 2;
-        put_u8(out, static_cast<std::uint8_t>(0xc0 | (type << 4) | (pn_length - 1)));
+        put_u8(out, static_cast<std::uint8_t>(0xc0u | (std::size_t{type} << 4) | (pn_length - 1)));
         put_u32(out, h.version);
         put_u8(out, static_cast<std::uint8_t>(h.dcid.size()));
         put_bytes(out, view(h.dcid));
@@ -180,7 +180,7 @@ Bytes seal_packet(const Header& h, std::uint64_t pn, std::size_t pn_length, Byte
     Bytes sealed = aead_seal(keys, pn, view(out), view(body));
     put_bytes(out, view(sealed));
     auto mask = header_protection_mask(keys, ByteView(out).subspan(pn_offset + 4, hp_sample_size));
-    out[0] ^= mask[0] & (h.type == PacketType::one_rtt ? 0x1f : 0x0f);
+    out[0] ^= static_cast<std::uint8_t>(mask[0] & (h.type == PacketType::one_rtt ? 0x1f : 0x0f));
     for (std::size_t i = 0; i < pn_length; ++i) out[pn_offset + i] ^= mask[1 + i];
     return out;
 }
@@ -197,7 +197,7 @@ std::array<std::uint8_t, 16> retry_integrity_tag(ByteView original_dcid, ByteVie
     put_bytes(pseudo, retry_without_tag);
     Bytes tag = aead_seal(retry_keys, 0, view(pseudo), {});
     std::array<std::uint8_t, 16> out{};
-    for (int i = 0; i < 16; ++i) out[i] = tag[i];
+    for (std::size_t i = 0; i < 16; ++i) out[i] = tag[i];
     return out;
 }
 

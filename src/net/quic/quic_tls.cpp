@@ -140,7 +140,7 @@ Result<std::unique_ptr<QuicTls>> QuicTls::create(const TlsClientSettings& settin
     for (const auto& p : settings.alpn)
         protos.push_back({reinterpret_cast<unsigned char*>(const_cast<char*>(p.data())),
                           static_cast<unsigned>(p.size())});
-    rv = gnutls_alpn_set_protocols(im.session, protos.data(), protos.size(), 0);
+    rv = gnutls_alpn_set_protocols(im.session, protos.data(), static_cast<unsigned>(protos.size()), 0);
     if (rv < 0) return fail(gnutls_strerror(rv));
     gnutls_handshake_set_secret_function(im.session, Hooks::secret);
     gnutls_handshake_set_read_function(im.session, Hooks::handshake_out);

@@ -76,7 +76,7 @@ Bytes RecvBuffer::take() {
     while (it != pieces_.end() && it->first <= read_) {
         std::uint64_t end = it->first + it->second.size();
         if (end > read_) {
-            out.insert(out.end(), it->second.begin() + (read_ - it->first), it->second.end());
+            out.insert(out.end(), it->second.begin() + static_cast<std::ptrdiff_t>(read_ - it->first), it->second.end());
             read_ = end;
         }
         it = pieces_.erase(it);

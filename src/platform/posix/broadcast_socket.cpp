@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/broadcast_socket.hpp"
+#include "platform/posix/would_block.hpp"
 
 namespace kalv::platform {
 
@@ -84,7 +85,7 @@ BroadcastSocket::Receipt BroadcastSocket::receive(std::span<char> buffer) {
     msg.msg_iovlen = 1;
     ssize_t n = ::recvmsg(fd_, &msg, 0);
     if (n < 0) {
-        out.status = (errno == EAGAIN || errno == EWOULDBLOCK) ? Received::would_block : Received::error;
+        out.status = would_block(errno) ? Received::would_block : Received::error;
         return out;
     }
     if (msg.msg_flags & MSG_TRUNC) return out;  // error: it did not fit

@@ -8,6 +8,8 @@
 
 namespace kalv::platform {
 
+void unset_env(const char* name) { ::unsetenv(name); }
+
 std::optional<std::string> get_env(const char* name) {
     const char* value = std::getenv(name);
     if (!value) return std::nullopt;

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "platform/files.hpp"
 
@@ -95,6 +96,29 @@ IoResult<std::string> read_file_limited(const std::filesystem::path& path, std::
     }
     if (bytes.size() > limit) return std::unexpected(file_too_large());
     return bytes;
+}
+
+IoResult<bool> file_holds(const std::filesystem::path& path, std::string_view bytes) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return std::unexpected(last_error());
+    struct stat st;
+    if (fstat(fd.get(), &st) != 0) return std::unexpected(last_error());
+    if (S_ISDIR(st.st_mode)) return std::unexpected(std::error_code(EISDIR, std::generic_category()));
+    if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) != bytes.size()) return false;
+    // Pieces small enough to stay in the processor's cache for the compare.
+    std::vector<char> piece(std::size_t{256} << 10);
+    std::size_t compared = 0;
+    for (;;) {
+        ssize_t n = ::read(fd.get(), piece.data(), piece.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(last_error());
+        }
+        if (n == 0) return compared == bytes.size();
+        const auto got = static_cast<std::size_t>(n);
+        if (got > bytes.size() - compared || std::memcmp(piece.data(), bytes.data() + compared, got) != 0) return false;
+        compared += got;
+    }
 }
 
 std::expected<void, std::string> write_file_replacing(const std::filesystem::path& path, std::string_view bytes) {

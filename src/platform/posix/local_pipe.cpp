@@ -188,7 +188,7 @@ IoResult<PipeConnection> PipeServer::accept() {
             if (errno == EINTR || errno == EAGAIN || errno == ECONNABORTED) continue;
             return std::unexpected(last_error());
         }
-        if (!posix::peer_is_user(client, static_cast<uid_t>(client_user_))) {
+        if (!posix::peer_is_user(client, client_user_)) {
             ::close(client);
             return std::unexpected(code_of(std::errc::permission_denied));
         }
@@ -215,14 +215,16 @@ IoResult<PipeConnection> open_pipe(std::string_view name, std::chrono::milliseco
     // A blocking connect waits this long for room in a busy server's queue,
     // and the later write no longer than that either.
     auto ms = wait.count() < 1 ? 1 : wait.count();
-    timeval tv{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000)};
+    timeval tv{};
+    tv.tv_sec = ms / 1000;
+    tv.tv_usec = (ms % 1000) * 1000;
     if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv) != 0) return std::unexpected(last_error());
     int rc;
     do {
         rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&*addr), sizeof *addr);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) return std::unexpected(last_error());
-    if (!posix::peer_is_user(fd, static_cast<uid_t>(server_user.value_or(::geteuid()))))
+    if (!posix::peer_is_user(fd, server_user.value_or(::geteuid())))
         return std::unexpected(code_of(std::errc::permission_denied));
     return connection;
 }

@@ -43,7 +43,7 @@ public:
 
     Result<std::string_view> read(std::uint64_t offset, std::uint64_t count) override {
         if (offset > size_ || count > size_ - offset) return fail("the file ends before the data");
-        buffer_.resize(static_cast<std::size_t>(count));
+        buffer_.resize(count);  // checked against the size above
         std::size_t done = 0;
         while (done < buffer_.size()) {
             const ssize_t n = ::pread(fd_, buffer_.data() + done, buffer_.size() - done,

@@ -1,6 +1,7 @@
 // UDP sockets on POSIX: getaddrinfo, a close-on-exec non-blocking socket
 // and poll for waiting.
 #include "platform/udp.hpp"
+#include "platform/posix/would_block.hpp"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -120,7 +121,7 @@ Result<void> UdpSocket::send_to(std::span<const std::uint8_t> datagram, const Ud
         if (n >= 0) return {};
         if (errno == EINTR) continue;
         // A full send buffer drops the datagram, as the network might.
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNREFUSED) return {};
+        if (would_block(errno) || errno == ECONNREFUSED) return {};
         return fail(errno_text("cannot send a datagram"));
     }
 }
@@ -138,7 +139,7 @@ Result<std::optional<std::size_t>> UdpSocket::receive(std::span<std::uint8_t> bu
             return std::optional<std::size_t>(static_cast<std::size_t>(n));
         }
         // ICMP errors surface here; the transport's timers deal with them.
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNREFUSED)
+        if (would_block(errno) || errno == EINTR || errno == ECONNREFUSED)
             return std::optional<std::size_t>();
         return fail(errno_text("cannot receive a datagram"));
     };
