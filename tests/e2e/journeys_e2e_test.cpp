@@ -105,11 +105,8 @@ bool unveiled(const Picture& before, const Picture& now, int above_y) {
 
 constexpr auto held = 300ms;
 
-// The journeys named DISABLED_ wait for the window's input fixes (held
-// presses kept alive, Join on a hovered row, pages drawn in a layer above
-// the veil, keys acting in the frame they arrive, Enter in the name entry,
-// a language menu inside the window); with those they pass. Run them with
-// --gtest_also_run_disabled_tests.
+// A journey named DISABLED_ waits for a fault of the window it found (its
+// comment says which); run it with --gtest_also_run_disabled_tests.
 
 class Journeys : public ::testing::Test {
 protected:
@@ -138,8 +135,9 @@ TEST_F(Journeys, TheWindowOpensOnTheListItAskedFor) {
 // Words that find nothing, then a server's code over them: Enter opens its
 // server and empties the box, and the list is asked again without the
 // words, so going back shows the whole list and not the empty answer to
-// the old words. (Besides the fixes named above it needs Ctrl+A in the
-// search box to be taken every time: a modifier tapped with a key.)
+// the old words. Disabled: Ctrl+A in the search box is not taken every
+// time (a modifier tapped together with its key), so the code is typed
+// after the words instead of over them.
 TEST_F(Journeys, DISABLED_AServerOpenedByCodeAsksTheListAgainWithoutTheWords) {
     Journey j(KALV_BINARY, "en");
     ASSERT_TRUE(j.open());
@@ -199,7 +197,7 @@ class JoinJourney : public Journeys, public ::testing::WithParamInterface<JoinCa
 // Join on a row the pointer hovers (not the highlighted one), held as a hand
 // holds it: the list is asked to resolve that row's code, the join card
 // shows over the veiled list, and its Cancel button closes it.
-TEST_P(JoinJourney, DISABLED_FromAHoveredRowShownAndCancelled) {
+TEST_P(JoinJourney, FromAHoveredRowShownAndCancelled) {
     const JoinCase c = GetParam();
     Journey j(KALV_BINARY, c.language);
     test::write_file(j.data_folder() / "name.txt", "Tester");
@@ -243,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Window, JoinJourney,
 
 // A resolve the list refuses ends in the join failure card; its Retry asks
 // again, and Back closes the card.
-TEST_F(Journeys, DISABLED_AJoinFailureIsShownAndItsButtonsWork) {
+TEST_F(Journeys, AJoinFailureIsShownAndItsButtonsWork) {
     Journey j(KALV_BINARY, "en");
     test::write_file(j.data_folder() / "name.txt", "Tester");
     j.lock(), j.answers().resolve = test::FakeReply(503, R"({"error":"busy"})");
@@ -274,7 +272,7 @@ TEST_F(Journeys, DISABLED_AJoinFailureIsShownAndItsButtonsWork) {
 // The report form over a server page: a reason, a text, Send pressed twice
 // in quick succession; the list gets one signed report, and the form turns
 // into its thank-you card.
-TEST_F(Journeys, DISABLED_AReportIsSentOnce) {
+TEST_F(Journeys, AReportIsSentOnce) {
     Journey j(KALV_BINARY, "es");
     ASSERT_TRUE(j.open());
     const ListPlaces at{1040};
@@ -301,13 +299,15 @@ TEST_F(Journeys, DISABLED_AReportIsSentOnce) {
     }));
     j.click(card->x + 200, bottom - 136, held);  // the text box
     ASSERT_TRUE(j.wait_still());
+    const Picture empty_box = j.picture();
     j.type("Copia el nombre");
     // The words in the box.
     ASSERT_TRUE(j.wait_picture("text typed", [&](const Picture& p) {
-        int bright = 0;
+        int changed = 0;
         for (int x = card->x + 30; x < card->x + 200; ++x)
-            for (int y = bottom - 160; y < bottom - 140; ++y) bright += p.at(x, y).r > 200;
-        return bright > 30;
+            for (int y = bottom - 160; y < bottom - 140; ++y)
+                changed += test::distance(p.at(x, y), empty_box.at(x, y)) > 60;
+        return changed > 40;
     }));
     const Picture filled = j.picture();
     const int send = button_centres(filled, *card).at(0);
@@ -330,7 +330,7 @@ TEST_F(Journeys, DISABLED_AReportIsSentOnce) {
 // Down, Down, Enter from the list opens the second row's page (the first
 // Down takes the first row, nothing being highlighted at the start); its
 // Join then asks for that row's code.
-TEST_F(Journeys, DISABLED_DownDownEnterOpensTheRightServerPage) {
+TEST_F(Journeys, DownDownEnterOpensTheRightServerPage) {
     Journey j(KALV_BINARY, "en");
     test::write_file(j.data_folder() / "name.txt", "Tester");
     j.lock(), j.answers().hold_resolve = true;
@@ -354,7 +354,7 @@ TEST_F(Journeys, DISABLED_DownDownEnterOpensTheRightServerPage) {
 }
 
 // The name chip opens the name entry; a name typed there and Enter saves it.
-TEST_F(Journeys, DISABLED_TheNameIsSavedWithEnter) {
+TEST_F(Journeys, TheNameIsSavedWithEnter) {
     for (const char* language : {"es", "en"}) {
         SCOPED_TRACE(language);
         Journey j(KALV_BINARY, language);
@@ -384,7 +384,7 @@ TEST_F(Journeys, DISABLED_TheNameIsSavedWithEnter) {
 
 // A menu of twenty languages: scrolled with the wheel, its last option
 // chosen with the mouse asks the list for that language.
-TEST_F(Journeys, DISABLED_TheLastLanguageOfALongMenuIsChosenByMouse) {
+TEST_F(Journeys, TheLastLanguageOfALongMenuIsChosenByMouse) {
     Journey j(KALV_BINARY, "es");
     std::vector<Language> counts;
     {
@@ -428,7 +428,7 @@ TEST_F(Journeys, DISABLED_TheLastLanguageOfALongMenuIsChosenByMouse) {
 
 // Held presses on a tab and on a sort header act, at the opening size and on
 // the whole screen.
-TEST_F(Journeys, DISABLED_HeldClicksOnATabAndASortHeader) {
+TEST_F(Journeys, HeldClicksOnATabAndASortHeader) {
     for (const Size size : {opening, screen}) {
         SCOPED_TRACE(size.name);
         Journey j(KALV_BINARY, "en");
