@@ -71,7 +71,7 @@ TEST(DemoScene, ServerPagesAndJoinsOfTheFixtureRows) {
 TEST(DemoScene, LocalTab) {
     AppState viewed;
     ASSERT_TRUE(apply_show_scene(viewed, "lista-local", {}));
-    EXPECT_EQ(viewed.list_tab, local_tab);
+    EXPECT_EQ(viewed.list_tab, ListTab::Local);
     EXPECT_EQ(viewed.local_servers.size(), 2u);
     EXPECT_FALSE(viewed.local_new_marker);
     AppState empty;
@@ -135,7 +135,7 @@ TEST(DemoScene, FiltersAndTabsRefreshTheList) {
     EXPECT_EQ(state.tag_filter, "carreras");
     EXPECT_TRUE(state.free_only);
     ASSERT_TRUE(apply_show_scene(state, "lista-recientes", {}));
-    EXPECT_EQ(state.list_tab, 2);
+    EXPECT_EQ(state.list_tab, ListTab::Recent);
     EXPECT_EQ(refreshes, 2);
 }
 

@@ -51,7 +51,7 @@ TEST(TimedWork, SearchWordsRefreshTheListAfter350ms) {
     // On the other tabs the delay ends without a refresh.
     Started other;
     AppState f = state_with(other);
-    f.list_tab = 1;
+    f.list_tab = ListTab::Favourites;
     f.search_changed_at = t0;
     list_timed_work(f, t0 + 1s, false, {});
     EXPECT_FALSE(f.search_changed_at);
@@ -65,7 +65,7 @@ TEST(TimedWork, AShortCodeWaitsForTheDelayALongCodeDoesNot) {
     s.search_changed_at = t0;
     list_timed_work(s, t0 + 100ms, false, {});
     EXPECT_TRUE(started.jobs.empty());
-    s.list_tab = 1;  // no refresh; the short code alone
+    s.list_tab = ListTab::Favourites;  // no refresh; the short code alone
     list_timed_work(s, t0 + 400ms, false, {});
     EXPECT_EQ(started.jobs, (std::vector<std::string>{"lookup abc234"}));
 
@@ -91,7 +91,7 @@ TEST(TimedWork, SavedCodesAreLookedUpOnTheOtherTabsOnce) {
     s.lookups.emplace("kalv-b", Row{});
     list_timed_work(s, t0, false, {});
     EXPECT_TRUE(started.jobs.empty());  // the All tab
-    s.list_tab = 2;
+    s.list_tab = ListTab::Recent;
     list_timed_work(s, t0, false, {});
     list_timed_work(s, t0 + 1s, false, {});  // the look-up still runs: not again
     EXPECT_EQ(started.jobs, (std::vector<std::string>{"lookup kalv-a"}));
@@ -106,7 +106,7 @@ TEST(TimedWork, LocalSearchAtTheFirstFrameThenEveryFourSecondsWhileWatched) {
     s.local_search_running = false;  // the answer came
     list_timed_work(s, t0 + 10s, false, {});
     EXPECT_EQ(started.jobs.size(), 1u);  // not watching the Local tab
-    s.list_tab = 3;
+    s.list_tab = ListTab::Local;
     EXPECT_TRUE(list_timed_work(s, t0 + 3s + 999ms, false, {}).repaint_soon);
     list_timed_work(s, t0 + 3s + 999ms, false, {});
     EXPECT_EQ(started.jobs.size(), 1u);

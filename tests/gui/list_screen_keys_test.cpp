@@ -125,7 +125,7 @@ TEST_F(ListScreenKeys, EnterOnAFocusedTabSwitchesTabsAndOpensNoServerPage) {
     state.open_code = "kalv-bbbb";  // the highlighted row
     ASSERT_NO_FATAL_FAILURE(focus(widget_id("kalv-ltab", "tab-2")));
     press(ImGuiKey_Enter);
-    EXPECT_EQ(state.list_tab, 2);
+    EXPECT_EQ(state.list_tab, ListTab::Recent);
     EXPECT_TRUE(std::holds_alternative<screen::List>(state.screen));
 }
 
@@ -165,7 +165,7 @@ TEST_F(ListScreenKeys, DownDownEnterOpensTheSecondRow) {
         ASSERT_NE(page, nullptr) << c.name;
         EXPECT_EQ(page->key, "kalv-bbbb") << c.name;
         EXPECT_FALSE(state.language_menu_open) << c.name;
-        EXPECT_EQ(state.list_tab, 0) << c.name;
+        EXPECT_EQ(state.list_tab, ListTab::All) << c.name;
     }
 }
 

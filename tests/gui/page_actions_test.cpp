@@ -150,24 +150,24 @@ TEST(PageActions, UnstarKeepsJoinedServerAndBareLine) {
 
 TEST(PageActions, SortPressesPerTab) {
     struct Case {
-        std::uint8_t tab;
+        ListTab tab;
         PageAction first, second;
-        std::uint8_t column;
+        SortColumn column;
         bool descending, by_name;
         int refreshes;
     };
     const Case cases[] = {
-        {1, SortByName{}, SortByName{}, 0, true, false, 0},
-        {2, SortByPlayers{}, SortByPlayers{}, 2, false, false, 0},
-        {0, SortByName{}, SortByName{}, 1, false, true, 1},  // the second press does nothing
-        {0, SortByName{}, SortByPlayers{}, 1, false, false, 2},
-        {3, SortByLatency{}, SortByName{}, 1, false, false, 0},  // nothing on the Local tab
-        {0, SortByLatency{}, SortByLatency{}, 1, false, false, 0},  // inverted twice
+        {ListTab::Favourites, SortByName{}, SortByName{}, SortColumn::Name, true, false, 0},
+        {ListTab::Recent, SortByPlayers{}, SortByPlayers{}, SortColumn::Players, false, false, 0},
+        {ListTab::All, SortByName{}, SortByName{}, SortColumn::Latency, false, true, 1},  // the second press does nothing
+        {ListTab::All, SortByName{}, SortByPlayers{}, SortColumn::Latency, false, false, 2},
+        {ListTab::Local, SortByLatency{}, SortByName{}, SortColumn::Latency, false, false, 0},  // nothing on the Local tab
+        {ListTab::All, SortByLatency{}, SortByLatency{}, SortColumn::Latency, false, false, 0},  // inverted twice
     };
     for (const Case& c : cases) {
         AppState state;
         state.list_tab = c.tab;
-        state.sort_column = 1;
+        state.sort_column = SortColumn::Latency;
         Recorder rec;
         apply_page_action(state, c.first, rec.services(), false);
         apply_page_action(state, c.second, rec.services(), false);
@@ -180,12 +180,12 @@ TEST(PageActions, SortPressesPerTab) {
 
 TEST(PageActions, NewSortColumnStartsInItsOwnOrder) {
     AppState state;
-    state.list_tab = 1;
+    state.list_tab = ListTab::Favourites;
     apply_page_action(state, SortByPlayers{}, {}, false);
-    EXPECT_EQ(state.sort_column, 2);
+    EXPECT_EQ(state.sort_column, SortColumn::Players);
     EXPECT_TRUE(state.sort_descending);
     apply_page_action(state, SortByLatency{}, {}, false);
-    EXPECT_EQ(state.sort_column, 1);
+    EXPECT_EQ(state.sort_column, SortColumn::Latency);
     EXPECT_FALSE(state.sort_descending);
     apply_page_action(state, SortByLatency{}, {}, false);
     EXPECT_TRUE(state.sort_descending);
@@ -211,7 +211,7 @@ TEST(PageActions, ClearSearchResetsEveryFilter) {
 }
 
 TEST(PageActions, FiltersRefreshOnlyOnTheAllTab) {
-    for (std::uint8_t tab : {0, 1}) {
+    for (const ListTab tab : {ListTab::All, ListTab::Favourites}) {
         AppState state;
         state.list_tab = tab;
         state.language_menu_open = state.tag_menu_open = true;
@@ -227,7 +227,7 @@ TEST(PageActions, FiltersRefreshOnlyOnTheAllTab) {
         EXPECT_EQ(state.tag_filter, "PvE");
         EXPECT_FALSE(state.language_menu_open);
         EXPECT_FALSE(state.tag_menu_open);
-        EXPECT_EQ(rec.calls.size(), tab == 0 ? 4u : 0u);
+        EXPECT_EQ(rec.calls.size(), tab == ListTab::All ? 4u : 0u);
         apply_page_action(state, SetLanguage{std::nullopt}, rec.services(), true);
         EXPECT_EQ(state.notice_text, "Todos los idiomas.");
     }
@@ -238,14 +238,14 @@ TEST(PageActions, Tabs) {
     state.open_code = "x";
     state.local_new_marker = true;
     Recorder rec;
-    apply_page_action(state, ShowTab{3}, rec.services(), false);
-    EXPECT_EQ(state.list_tab, 3);
+    apply_page_action(state, ShowTab{ListTab::Local}, rec.services(), false);
+    EXPECT_EQ(state.list_tab, ListTab::Local);
     EXPECT_FALSE(state.open_code);
     EXPECT_FALSE(state.local_new_marker);
-    apply_page_action(state, ShowTab{2}, rec.services(), false);
-    apply_page_action(state, ShowTab{0}, rec.services(), false);
+    apply_page_action(state, ShowTab{ListTab::Recent}, rec.services(), false);
+    apply_page_action(state, ShowTab{ListTab::All}, rec.services(), false);
     apply_page_action(state, ShowFavourites{}, rec.services(), false);
-    EXPECT_EQ(state.list_tab, 1);
+    EXPECT_EQ(state.list_tab, ListTab::Favourites);
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"local", "statuses", "statuses"}));
 }
 

@@ -390,8 +390,8 @@ TEST(PollResults, LocalTabDot) {
 }
 
 TEST(PollResults, LocalServersCountAsSeenOnlyOnTheLocalTabOfTheList) {
-    for (auto [tab, overlay, seen] : {std::tuple{local_tab, overlay_none, true}, std::tuple{std::uint8_t{0}, overlay_none, false},
-                                      std::tuple{local_tab, overlay_join, false}}) {
+    for (auto [tab, overlay, seen] : {std::tuple{ListTab::Local, overlay_none, true}, std::tuple{ListTab::All, overlay_none, false},
+                                      std::tuple{ListTab::Local, overlay_join, false}}) {
         Fixture f;
         f.state.list_tab = tab;
         f.state.overlay_page = overlay;

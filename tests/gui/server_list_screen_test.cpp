@@ -45,7 +45,7 @@ TEST(LiveTotals, ByViewAndListState) {
     s.list_rows[1].players = 1;
     EXPECT_EQ(live_totals(s, 0, false),
               (std::vector<std::string>{"On the list: 120", "Playing now: 4294967296"}));
-    s.list_tab = 1;
+    s.list_tab = ListTab::Favourites;
     EXPECT_EQ(live_totals(s, 7, true), (std::vector<std::string>{"Jugando ahora: 7"}));
 }
 
@@ -59,11 +59,11 @@ TEST(CountText, WhenAndWhat) {
     s.search_kind = pasted::Code{"kalv-x"};
     EXPECT_FALSE(count_text(s, 50, false));
     s.search_kind = pasted::Text{};
-    s.list_tab = 1;
+    s.list_tab = ListTab::Favourites;
     s.profile.servers = {saved("a", true, 0), saved("b", true, 0), saved("c", true, 0)};
     EXPECT_EQ(count_text(s, 1, true), "1 de 3");
     EXPECT_FALSE(count_text(s, 0, false));
-    s.list_tab = 3;
+    s.list_tab = ListTab::Local;
     s.local_servers.resize(4);
     EXPECT_EQ(count_text(s, 2, false), "2 of 4");
 }
@@ -105,16 +105,16 @@ TEST(ListArea, ChosenInOrder) {
     EXPECT_EQ(choose_list_area(s, true, false), ListArea::CodeRow);
     s.search_kind = pasted::Text{};
 
-    s.list_tab = 3;
+    s.list_tab = ListTab::Local;
     EXPECT_EQ(choose_list_area(s, false, false), ListArea::LocalWaiting);
     s.local_searched = true;
     EXPECT_EQ(choose_list_area(s, false, false), ListArea::LocalEmpty);
-    s.list_tab = 1;
+    s.list_tab = ListTab::Favourites;
     EXPECT_EQ(choose_list_area(s, false, false), ListArea::FavouritesEmpty);
-    s.list_tab = 2;
+    s.list_tab = ListTab::Recent;
     EXPECT_EQ(choose_list_area(s, false, false), ListArea::RecentEmpty);
     // Only blanks in the box are no search at all.
-    s.list_tab = 1;
+    s.list_tab = ListTab::Favourites;
     s.search_text = "   ";
     EXPECT_EQ(choose_list_area(s, false, false), ListArea::FavouritesEmpty);
     s.tag_filter = "rol";

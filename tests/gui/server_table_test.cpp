@@ -9,19 +9,19 @@ namespace kalv {
 namespace {
 
 TEST(Columns, TheTagsColumnAppearsAt800) {
-    const TableColumns narrow = table_columns(0, 799, 1, 0);
+    const TableColumns narrow = table_columns(0, 799, 1, ListTab::All);
     EXPECT_FALSE(narrow.wide);
     EXPECT_FLOAT_EQ(narrow.third.right - narrow.third.left, 128);
     EXPECT_FLOAT_EQ(narrow.server.right, narrow.third.left);
-    const TableColumns wide = table_columns(0, 800, 1, 0);
+    const TableColumns wide = table_columns(0, 800, 1, ListTab::All);
     EXPECT_TRUE(wide.wide);
     EXPECT_FLOAT_EQ(wide.third.right - wide.third.left, 132);
     EXPECT_FLOAT_EQ(wide.tags.right - wide.tags.left, 176);
     EXPECT_FLOAT_EQ(wide.server.right, wide.tags.left);
     // At a larger scale the threshold scales too.
-    EXPECT_FALSE(table_columns(0, 800, 1.07f, 0).wide);
+    EXPECT_FALSE(table_columns(0, 800, 1.07f, ListTab::All).wide);
     // Other views: a narrower third column.
-    const TableColumns fav = table_columns(10, 900, 1, 1);
+    const TableColumns fav = table_columns(10, 900, 1, ListTab::Favourites);
     EXPECT_FLOAT_EQ(fav.third.right - fav.third.left, 104);
     EXPECT_FLOAT_EQ(fav.join.left, 910 - 96);
     EXPECT_FLOAT_EQ(fav.star.left, 910 - 140);
@@ -30,19 +30,19 @@ TEST(Columns, TheTagsColumnAppearsAt800) {
 
 TEST(Header, SortMarksByView) {
     struct Case {
-        std::uint8_t tab;
+        ListTab tab;
         bool by_name;
-        std::uint8_t column;
+        SortColumn column;
         bool descending;
         SortMark server, latency, players;
     };
     const Case cases[] = {
-        {0, false, 1, true, {}, {}, {true, " ↓"}},
-        {0, true, 2, false, {true, " ↑"}, {}, {}},
-        {1, true, 0, true, {true, " ↓"}, {}, {}},
-        {2, false, 1, false, {}, {true, " ↑"}, {}},
-        {1, false, 2, true, {}, {}, {true, " ↓"}},
-        {3, true, 2, true, {}, {}, {}},
+        {ListTab::All, false, SortColumn::Latency, true, {}, {}, {true, " ↓"}},
+        {ListTab::All, true, SortColumn::Players, false, {true, " ↑"}, {}, {}},
+        {ListTab::Favourites, true, SortColumn::Name, true, {true, " ↓"}, {}, {}},
+        {ListTab::Recent, false, SortColumn::Latency, false, {}, {true, " ↑"}, {}},
+        {ListTab::Favourites, false, SortColumn::Players, true, {}, {}, {true, " ↓"}},
+        {ListTab::Local, true, SortColumn::Players, true, {}, {}, {}},
     };
     for (const Case& c : cases) {
         const HeaderMarks m = header_marks(c.tab, c.by_name, c.column, c.descending);
@@ -53,9 +53,9 @@ TEST(Header, SortMarksByView) {
         EXPECT_EQ(m.players.active, c.players.active) << int(c.tab);
         EXPECT_EQ(m.players.arrow, c.players.arrow) << int(c.tab);
     }
-    EXPECT_EQ(third_column_title(0, false), "Language");
-    EXPECT_EQ(third_column_title(3, true), "Dónde");
-    EXPECT_EQ(third_column_title(2, false), "Latency");
+    EXPECT_EQ(third_column_title(ListTab::All, false), "Language");
+    EXPECT_EQ(third_column_title(ListTab::Local, true), "Dónde");
+    EXPECT_EQ(third_column_title(ListTab::Recent, false), "Latency");
 }
 
 TEST(Labels, InOrderAndOnlyWhenTheyApply) {
@@ -134,10 +134,10 @@ TEST(Lines, ScrollBringsTheHighlightedLineIntoView) {
 }
 
 TEST(Footer, OnlyInTheAllViewWhileRowsAreMissingAndNearTheBottom) {
-    EXPECT_TRUE(footer_shown(0, 50, 51));
-    EXPECT_FALSE(footer_shown(0, 50, 50));
-    EXPECT_FALSE(footer_shown(1, 0, 100));
-    EXPECT_FALSE(footer_shown(3, 0, 100));
+    EXPECT_TRUE(footer_shown(ListTab::All, 50, 51));
+    EXPECT_FALSE(footer_shown(ListTab::All, 50, 50));
+    EXPECT_FALSE(footer_shown(ListTab::Favourites, 0, 100));
+    EXPECT_FALSE(footer_shown(ListTab::Local, 0, 100));
     EXPECT_TRUE(footer_wants_more(500 + 119, 500));
     EXPECT_FALSE(footer_wants_more(500 + 121, 500));
 }

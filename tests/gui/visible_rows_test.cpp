@@ -52,7 +52,7 @@ TEST(VisibleRows, FavouritesAndRecentThroughTheSearchBox) {
     AppState s;
     s.profile.servers = {saved("Casa Rol", true, 0), saved("Taller", true, 50), saved("Pista", false, 70),
                          saved("Nunca", false, 0)};
-    s.list_tab = 1;
+    s.list_tab = ListTab::Favourites;
     EXPECT_EQ(names(visible_rows(s)), (std::vector<std::string>{"Casa Rol", "Taller"}));
     s.search_text = "  ROL ";  // trimmed and lower-cased before the test
     EXPECT_EQ(names(visible_rows(s)), (std::vector<std::string>{"Casa Rol"}));
@@ -60,13 +60,13 @@ TEST(VisibleRows, FavouritesAndRecentThroughTheSearchBox) {
     EXPECT_TRUE(visible_rows(s).empty());
     s.search_text.clear();
     s.search_kind = pasted::Text{};
-    s.list_tab = 2;
+    s.list_tab = ListTab::Recent;
     EXPECT_EQ(names(visible_rows(s)), (std::vector<std::string>{"Pista", "Taller"}));
 }
 
 TEST(VisibleRows, LocalServersPassTheFilters) {
     AppState s;
-    s.list_tab = 3;
+    s.list_tab = ListTab::Local;
     LocalRow full;
     full.code = "local 10.0.0.1:1";
     full.name = "Llena";
@@ -85,20 +85,21 @@ TEST(VisibleRows, LocalServersPassTheFilters) {
 TEST(SortSavedRows, ByColumnStableAndReversedWhereTheTableSays) {
     const std::vector<ServerCard> base = {card("b", 5, 40, 3), card("A", 9, std::nullopt, 1), card("c", 5, 10, 2)};
     struct Case {
-        std::uint8_t tab, column;
+        ListTab tab;
+        SortColumn column;
         bool descending;
         std::vector<std::string> order;
     };
     const Case cases[] = {
-        {1, 0, false, {"A", "b", "c"}},  // names ignore case
-        {1, 0, true, {"c", "b", "A"}},
-        {1, 1, false, {"c", "b", "A"}},  // no ping last
-        {1, 1, true, {"c", "b", "A"}},   // latency never reverses
-        {1, 2, false, {"b", "c", "A"}},  // equal counts keep their order
-        {1, 2, true, {"A", "c", "b"}},
-        {2, 2, false, {"b", "c", "A"}},  // recent: last access first, then players
-        {2, 2, true, {"b", "c", "A"}},   // recent, descending players: the last-access order stays
-        {2, 0, false, {"A", "b", "c"}},
+        {ListTab::Favourites, SortColumn::Name, false, {"A", "b", "c"}},  // names ignore case
+        {ListTab::Favourites, SortColumn::Name, true, {"c", "b", "A"}},
+        {ListTab::Favourites, SortColumn::Latency, false, {"c", "b", "A"}},  // no ping last
+        {ListTab::Favourites, SortColumn::Latency, true, {"c", "b", "A"}},   // latency never reverses
+        {ListTab::Favourites, SortColumn::Players, false, {"b", "c", "A"}},  // equal counts keep their order
+        {ListTab::Favourites, SortColumn::Players, true, {"A", "c", "b"}},
+        {ListTab::Recent, SortColumn::Players, false, {"b", "c", "A"}},  // recent: last access first, then players
+        {ListTab::Recent, SortColumn::Players, true, {"b", "c", "A"}},   // recent, descending players: the last-access order stays
+        {ListTab::Recent, SortColumn::Name, false, {"A", "b", "c"}},
     };
     for (const Case& c : cases) {
         std::vector<ServerCard> cards = base;

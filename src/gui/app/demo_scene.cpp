@@ -78,7 +78,7 @@ bool list_scene(AppState& state, std::string_view sub, std::span<const Row> rows
     state.screen = screen::List{};
     const std::string fp(64, 'e');
     if (sub == "local" || sub == "local-vacio") {
-        state.list_tab = local_tab;
+        state.list_tab = ListTab::Local;
         set_local_servers(state, sub == "local" ? fixture_local_servers() : std::vector<LocalRow>{}, true);
     } else if (sub == "local-punto") {
         set_local_servers(state, fixture_local_servers(), false);
@@ -88,7 +88,7 @@ bool list_scene(AppState& state, std::string_view sub, std::span<const Row> rows
         state.free_only = true;
         refresh(state);
     } else if (sub == "favoritos" || sub == "recientes") {
-        state.list_tab = sub == "favoritos" ? 1 : 2;
+        state.list_tab = sub == "favoritos" ? ListTab::Favourites : ListTab::Recent;
         refresh(state);
     } else if (sub == "mas") {
         load_two_pages(state, rows);

@@ -171,7 +171,7 @@ void apply(AppState& state, worker_result::Report& message, bool spanish) {
 }
 
 void apply(AppState& state, worker_result::LocalServers& message) {
-    const bool viewing = state.list_tab == local_tab && std::holds_alternative<screen::List>(state.screen) &&
+    const bool viewing = state.list_tab == ListTab::Local && std::holds_alternative<screen::List>(state.screen) &&
                          state.overlay_page == overlay_none;
     set_local_servers(state, std::move(message.rows), viewing);
 }

@@ -28,7 +28,7 @@ TimedWork list_timed_work(AppState& state, Instant now, bool fixture_loaded, con
     // 1. The list follows the search words once typing has paused.
     if (state.search_changed_at && now - *state.search_changed_at >= nanoseconds(350'000'000)) {
         state.search_changed_at.reset();
-        if (state.list_tab == 0) refresh_list(state);
+        if (state.list_tab == ListTab::All) refresh_list(state);
     }
     // 2. A code in the box is looked up (again every 15 s while it stays).
     if (const auto* code = std::get_if<pasted::Code>(&state.search_kind)) start_code_lookup(state, code->code, now);
@@ -36,7 +36,7 @@ TimedWork list_timed_work(AppState& state, Instant now, bool fixture_loaded, con
     if (!state.search_changed_at && std::holds_alternative<pasted::Text>(state.search_kind))
         if (auto short_code = parse_short_code(state.search_text)) start_code_lookup(state, *short_code, now);
     // 4. The saved servers' codes, for the tabs that show them.
-    if (state.list_tab != 0) {
+    if (state.list_tab != ListTab::All) {
         std::vector<std::string> codes;
         for (const Saved& saved : state.profile.servers)
             if (!saved.code.empty()) codes.push_back(saved.code);
@@ -45,7 +45,7 @@ TimedWork list_timed_work(AppState& state, Instant now, bool fixture_loaded, con
     }
     // 5. The local search: once at the first frame, then every few seconds
     // while the player looks at the Local tab.
-    const bool watching_local = state.list_tab == 3 && std::holds_alternative<screen::List>(state.screen) &&
+    const bool watching_local = state.list_tab == ListTab::Local && std::holds_alternative<screen::List>(state.screen) &&
                                 state.overlay_page == overlay_none;
     if (!state.local_search_running) {
         if (!state.local_search_at) start_local_search(state, now, fixture_loaded);
@@ -123,7 +123,7 @@ NavEffect list_keyboard(AppState& state, const NavKeys& keys, std::span<const st
             index = found.index;
             if (keys.down) {
                 if (index + 1 < visible_keys.size()) ++index;
-                else if (state.list_tab == 0) load_more(state);
+                else if (state.list_tab == ListTab::All) load_more(state);
             } else if (index > 0) {
                 --index;
             }

@@ -81,7 +81,7 @@ std::array<std::optional<std::string>, 4> tab_counts(const AppState& state) {
 }
 
 std::vector<std::string> live_totals(const AppState& state, std::uint64_t visible_players, bool spanish) {
-    if (state.list_tab != 0)
+    if (state.list_tab != ListTab::All)
         return {fill_in(pick_text(list_texts::playing_now, spanish), std::to_string(visible_players))};
     if (state.list_status != 2) return {};
     std::uint64_t players = 0;
@@ -94,16 +94,16 @@ std::optional<std::string> count_text(const AppState& state, std::size_t visible
     if (!plain(state)) return std::nullopt;
     std::size_t shown = visible, of = 0;
     switch (state.list_tab) {
-    case 0:
+    case ListTab::All:
         if (state.list_status != 2) return std::nullopt;
         shown = state.list_rows.size();
         of = state.list_total;
         break;
-    case 1: of = favourites_count(state); break;
-    case 2: of = recent_count(state); break;
-    default: of = state.local_servers.size(); break;
+    case ListTab::Favourites: of = favourites_count(state); break;
+    case ListTab::Recent: of = recent_count(state); break;
+    case ListTab::Local: of = state.local_servers.size(); break;
     }
-    if (state.list_tab != 0 && visible == 0) return std::nullopt;
+    if (state.list_tab != ListTab::All && visible == 0) return std::nullopt;
     const std::string pattern = spanish ? "{} de {}" : "{} of {}";
     return fill_in(fill_in(pattern, std::to_string(shown)), std::to_string(of));
 }
@@ -133,14 +133,14 @@ ListArea choose_list_area(const AppState& state, bool has_visible_rows, bool cod
         if (found == state.lookups.end()) return ListArea::CodeWaiting;
         return found->second ? ListArea::CodeRow : ListArea::CodeNotFound;
     }
-    if (state.list_tab == 3 && !state.local_searched) return ListArea::LocalWaiting;
-    if (state.list_tab == 0 && state.list_status == 0) return ListArea::Loading;
-    if (state.list_tab == 0 && state.list_status == 1) return ListArea::NotAnswering;
+    if (state.list_tab == ListTab::Local && !state.local_searched) return ListArea::LocalWaiting;
+    if (state.list_tab == ListTab::All && state.list_status == 0) return ListArea::Loading;
+    if (state.list_tab == ListTab::All && state.list_status == 1) return ListArea::NotAnswering;
     if (has_visible_rows) return ListArea::Table;
     if (code_card_shown) return ListArea::Nothing;
-    if (filter_in_force(state) || state.list_tab == 0) return ListArea::NoServers;
-    if (state.list_tab == 3) return ListArea::LocalEmpty;
-    if (state.list_tab == 1) return ListArea::FavouritesEmpty;
+    if (filter_in_force(state) || state.list_tab == ListTab::All) return ListArea::NoServers;
+    if (state.list_tab == ListTab::Local) return ListArea::LocalEmpty;
+    if (state.list_tab == ListTab::Favourites) return ListArea::FavouritesEmpty;
     return ListArea::RecentEmpty;
 }
 

@@ -77,17 +77,18 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
         const Bilingual* labels[4] = {&list_texts::tab_all, &list_texts::tab_favourites, &list_texts::tab_recent,
                                       &list_texts::tab_local};
         float tx = left;
-        for (std::uint8_t i = 0; i < 4; ++i) {
+        for (const ListTab tab : list_tabs) {
+            const std::size_t i = tab_place(tab);
             const std::string& label = pick_text(*labels[i], spanish);
             const float w = list_tab_button_width(label, counts[i], s);
             const ImRect r(ImVec2(tx, tabs_top), ImVec2(tx + w, tabs_top + 30 * s));
-            Response t = list_tab_button(r, "tab-" + std::to_string(i), label, counts[i], state.list_tab == i, s);
-            if (i == 3 && state.list_tab != 3 && state.local_new_marker) {
+            Response t = list_tab_button(r, "tab-" + std::to_string(i), label, counts[i], state.list_tab == tab, s);
+            if (tab == ListTab::Local && state.list_tab != tab && state.local_new_marker) {
                 dl->AddCircleFilled(ImVec2(r.Max.x - 13 * s, r.Min.y + 7 * s), 3.5f * s, im(palette::accent));
                 if (t.hovered && GImGui->HoveredIdTimer > tooltip_delay)
                     ImGui::SetTooltip("%s", pick_text(list_texts::local_dot_hover, spanish).c_str());
             }
-            if (t.clicked) actions.push_back(page_action::ShowTab{i});
+            if (t.clicked) actions.push_back(page_action::ShowTab{tab});
             tx += w + 4 * s;
         }
     }
@@ -242,7 +243,7 @@ float server_list_body(AppState& state, const BodyFrame& f, const std::vector<Se
             server_table(state, actions, rows, left, area_top, f.content_width, s, f.view_top, f.view_bottom);
         load_more_requested = t.load_more_requested;
         area_height = t.height;
-        if (state.list_tab == 3) {
+        if (state.list_tab == ListTab::Local) {
             const std::string label = pick_text(list_texts::search_again, spanish);
             const float w = strong_text_width(label, 14 * s, 16 * s);
             const float by = area_top + t.height + 14 * s;

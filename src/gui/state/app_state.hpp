@@ -23,10 +23,12 @@
 #include "gui/state/launch_state.hpp"
 #include "gui/state/mods_watch.hpp"
 #include "gui/state/join_progress.hpp"
+#include "gui/state/list_tab.hpp"
 #include "gui/state/list_workers.hpp"
 #include "gui/state/report_form.hpp"
 #include "gui/state/screen.hpp"
 #include "gui/state/server_status.hpp"
+#include "gui/state/sort_column.hpp"
 #include "gui/state/keyboard_focus.hpp"
 #include "gui/state/window_mode.hpp"
 #include "jobs/launch_job.hpp"
@@ -58,9 +60,6 @@ inline constexpr std::uint8_t overlay_report = 2;
 inline constexpr std::uint8_t list_loading_status = 0;
 inline constexpr std::uint8_t list_failed_status = 1;
 inline constexpr std::uint8_t list_loaded_status = 2;
-
-// The tab of the list that shows the servers of the local network.
-inline constexpr std::uint8_t local_tab = 3;
 
 // An update notice: its text, an optional second line and when it was shown.
 struct UpdateToast {
@@ -134,8 +133,8 @@ struct AppState {
     std::map<std::string, Result<Row>> lookups;  // everything known by code
     std::set<std::string> reported_codes;        // codes the player has reported
     PageQuery last_query;                        // the last list query sent
-    std::uint8_t list_tab = 0;                   // 0 list, 1 favourites, 2 recent, 3 local
-    std::uint8_t sort_column = 0;                // 0 name, 1 latency, 2 players
+    ListTab list_tab = ListTab::All;
+    SortColumn sort_column = SortColumn::Name;   // on the saved servers' tabs
     bool sort_descending = false;
     bool language_menu_open = false;
     bool tag_menu_open = false;

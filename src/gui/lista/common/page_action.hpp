@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "gui/lista/common/server_card.hpp"
+#include "gui/state/list_tab.hpp"
 
 namespace kalv {
 
@@ -31,8 +32,8 @@ struct Select {  // highlight the row of the key
     std::string key;
     bool operator==(const Select&) const = default;
 };
-struct ShowTab {  // 0 All, 1 Favourites, 2 Recent, 3 Local
-    std::uint8_t tab = 0;
+struct ShowTab {
+    ListTab tab = ListTab::All;
     bool operator==(const ShowTab&) const = default;
 };
 struct SortByName {

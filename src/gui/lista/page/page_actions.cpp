@@ -50,7 +50,7 @@ void toggle_favourite(AppState& state, const ServerCard& card, const PageService
                 card.name);
 }
 
-void sort_by(AppState& state, std::uint8_t column, bool descending_first) {
+void sort_by(AppState& state, SortColumn column, bool descending_first) {
     if (state.sort_column == column) {
         state.sort_descending = !state.sort_descending;
     } else {
@@ -77,7 +77,7 @@ void apply_page_action(AppState& state, const PageAction& action, const PageServ
 
 void apply_page_action(AppState& state, const PageAction& action, const PageServices& services, bool spanish) {
     using namespace page_action;
-    const std::uint8_t tab = state.list_tab;
+    const ListTab tab = state.list_tab;
     bool refresh_after = false;
     if (const auto* a = std::get_if<OpenPage>(&action)) {
         state.open_code = a->key;
@@ -92,34 +92,34 @@ void apply_page_action(AppState& state, const PageAction& action, const PageServ
     } else if (const auto* shown_tab = std::get_if<ShowTab>(&action)) {
         state.list_tab = shown_tab->tab;
         state.open_code.reset();
-        if (shown_tab->tab == 1 || shown_tab->tab == 2) {
+        if (saved_tab(shown_tab->tab)) {
             call(services.refresh_saved_statuses, state);
-        } else if (shown_tab->tab == 3) {
+        } else if (shown_tab->tab == ListTab::Local) {
             state.local_new_marker = false;
             call(services.start_local_search, state);
         }
     } else if (std::holds_alternative<SortByName>(action)) {
-        if (tab == 1 || tab == 2) {
-            sort_by(state, 0, false);
-        } else if (tab == 0 && !state.sort_by_name) {
+        if (saved_tab(tab)) {
+            sort_by(state, SortColumn::Name, false);
+        } else if (tab == ListTab::All && !state.sort_by_name) {
             state.sort_by_name = true;
             call(services.refresh_list, state);
         }
     } else if (std::holds_alternative<SortByPlayers>(action)) {
-        if (tab == 1 || tab == 2) {
-            sort_by(state, 2, true);
-        } else if (tab == 0 && state.sort_by_name) {
+        if (saved_tab(tab)) {
+            sort_by(state, SortColumn::Players, true);
+        } else if (tab == ListTab::All && state.sort_by_name) {
             state.sort_by_name = false;
             call(services.refresh_list, state);
         }
     } else if (std::holds_alternative<SortByLatency>(action)) {
-        if (tab != 3) sort_by(state, 1, false);
+        if (tab != ListTab::Local) sort_by(state, SortColumn::Latency, false);
     } else if (std::holds_alternative<LoadMore>(action)) {
         call(services.load_more, state);
     } else if (std::holds_alternative<Refresh>(action)) {
         call(services.refresh_list, state);
     } else if (std::holds_alternative<ShowFavourites>(action)) {
-        state.list_tab = 1;
+        state.list_tab = ListTab::Favourites;
         call(services.refresh_saved_statuses, state);
     } else if (std::holds_alternative<ClearSearch>(action)) {
         state.search_text.clear();
@@ -164,7 +164,7 @@ void apply_page_action(AppState& state, const PageAction& action, const PageServ
     } else if (std::holds_alternative<OpenCreateServerPage>(action)) {
         call(services.open_with_explorer, create_server_page_address());
     }
-    if (refresh_after && state.list_tab == 0) call(services.refresh_list, state);
+    if (refresh_after && state.list_tab == ListTab::All) call(services.refresh_list, state);
 }
 
 void apply_page_actions(AppState& state, std::vector<PageAction>& actions, const PageServices& services) {

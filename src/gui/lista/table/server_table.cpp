@@ -5,14 +5,14 @@
 
 namespace kalv {
 
-TableColumns table_columns(float x, float w, float scale, std::uint8_t tab) {
+TableColumns table_columns(float x, float w, float scale, ListTab tab) {
     const float s = scale, r = x + w;
     TableColumns c;
     c.wide = w >= 800 * s;
     c.join = {r - 96 * s, r};
     c.star = {r - 140 * s, r - 96 * s};
     c.players = {r - 252 * s, r - 140 * s};
-    const float w3 = tab == 0 ? (c.wide ? 132 * s : 128 * s) : 104 * s;
+    const float w3 = tab == ListTab::All ? (c.wide ? 132 * s : 128 * s) : 104 * s;
     c.third = {c.players.left - w3, c.players.left};
     if (c.wide) c.tags = {c.third.left - 176 * s, c.third.left};
     else c.tags = {c.third.left, c.third.left};
@@ -20,22 +20,22 @@ TableColumns table_columns(float x, float w, float scale, std::uint8_t tab) {
     return c;
 }
 
-std::string third_column_title(std::uint8_t tab, bool spanish) {
-    if (tab == 0) return spanish ? "Idioma" : "Language";
-    if (tab == 3) return spanish ? "Dónde" : "Where";
+std::string third_column_title(ListTab tab, bool spanish) {
+    if (tab == ListTab::All) return spanish ? "Idioma" : "Language";
+    if (tab == ListTab::Local) return spanish ? "Dónde" : "Where";
     return spanish ? "Latencia" : "Latency";
 }
 
-HeaderMarks header_marks(std::uint8_t tab, bool sort_by_name, std::uint8_t sort_column, bool sort_descending) {
+HeaderMarks header_marks(ListTab tab, bool sort_by_name, SortColumn sort_column, bool sort_descending) {
     HeaderMarks m;
     const std::string order = sort_descending ? " ↓" : " ↑";
-    if (tab == 0) {
+    if (tab == ListTab::All) {
         m.server = {sort_by_name, sort_by_name ? " ↑" : ""};
         m.players = {!sort_by_name, !sort_by_name ? " ↓" : ""};
-    } else if (tab == 1 || tab == 2) {
-        if (sort_column == 0) m.server = {true, order};
-        if (sort_column == 1) m.latency = {true, order};
-        if (sort_column == 2) m.players = {true, order};
+    } else if (saved_tab(tab)) {
+        if (sort_column == SortColumn::Name) m.server = {true, order};
+        if (sort_column == SortColumn::Latency) m.latency = {true, order};
+        if (sort_column == SortColumn::Players) m.players = {true, order};
     }
     return m;
 }
@@ -93,8 +93,8 @@ bool line_drawn(float top, float bottom, float view_top, float view_bottom, floa
     return !(bottom < view_top - h) && !(top > view_bottom + h);
 }
 
-bool footer_shown(std::uint8_t tab, std::size_t rows_loaded, std::uint32_t total) {
-    return tab == 0 && rows_loaded < total;
+bool footer_shown(ListTab tab, std::size_t rows_loaded, std::uint32_t total) {
+    return tab == ListTab::All && rows_loaded < total;
 }
 
 bool footer_wants_more(float footer_top, float view_bottom) { return footer_top < view_bottom + 120; }

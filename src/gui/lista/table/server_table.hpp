@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/state/list_tab.hpp"
+#include "gui/state/sort_column.hpp"
 #include "gui/theme/colour.hpp"
 
 namespace kalv {
@@ -29,12 +31,11 @@ struct TableColumns {
     ColumnSpan server, tags, third, players, star, join;  // `tags` is empty when not wide
 };
 
-// The columns of a table at x, w wide, in view `tab` (0 All, 1 Favourites,
-// 2 Recent, 3 Local).
-TableColumns table_columns(float x, float w, float scale, std::uint8_t tab);
+// The columns of a table at x, w wide, in view `tab`.
+TableColumns table_columns(float x, float w, float scale, ListTab tab);
 
 // "Idioma" / "Language", "Dónde" / "Where" or "Latencia" / "Latency".
-std::string third_column_title(std::uint8_t tab, bool spanish);
+std::string third_column_title(ListTab tab, bool spanish);
 
 // The header's sort marks.
 struct SortMark {
@@ -44,7 +45,7 @@ struct SortMark {
 struct HeaderMarks {
     SortMark server, latency, players;
 };
-HeaderMarks header_marks(std::uint8_t tab, bool sort_by_name, std::uint8_t sort_column, bool sort_descending);
+HeaderMarks header_marks(ListTab tab, bool sort_by_name, SortColumn sort_column, bool sort_descending);
 
 // The label of an access mode ("staff", "discord", "approval"); none for
 // the others.
@@ -86,7 +87,7 @@ bool shows_declared(bool has_code, std::uint32_t players, std::uint32_t declared
 bool line_drawn(float top, float bottom, float view_top, float view_bottom, float scale);
 
 // The footer (All view, not every matching row loaded).
-bool footer_shown(std::uint8_t tab, std::size_t rows_loaded, std::uint32_t total);
+bool footer_shown(ListTab tab, std::size_t rows_loaded, std::uint32_t total);
 // The footer near the visible bottom asks for the next page.
 bool footer_wants_more(float footer_top, float view_bottom);
 

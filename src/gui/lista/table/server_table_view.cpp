@@ -53,7 +53,7 @@ void header(AppState& state, std::vector<PageAction>& actions, const TableColumn
         paint_galley(dl, ImVec2(c.tags.left + 10 * s, cy - tags.extent.y / 2), tags);
     }
     const std::string third = third_column_title(state.list_tab, spanish);
-    if (state.list_tab == 1 || state.list_tab == 2) {
+    if (saved_tab(state.list_tab)) {
         Galley g = text(third, marks.latency);
         paint_galley(dl, ImVec2(c.third.right - 10 * s - g.extent.x, cy - g.extent.y / 2), g);
         if (interact(ImRect(ImVec2(c.third.left, y), ImVec2(c.third.right, y + h)), widget_id("kalv-sort", "latency"),
@@ -70,7 +70,7 @@ void header(AppState& state, std::vector<PageAction>& actions, const TableColumn
                  widget_id("kalv-sort-players", "header"), true)
             .clicked)
         actions.push_back(page_action::SortByPlayers{});
-    if (state.list_tab != 3)
+    if (state.list_tab != ListTab::Local)
         star_icon(dl, ImVec2((c.star.left + c.star.right) / 2, cy), 13 * s, palette::secondary, false);
 }
 
@@ -212,7 +212,7 @@ TableAnswer server_table(AppState& state, std::vector<PageAction>& actions, cons
 
         // Third column.
         const float third_w = c.third.right - c.third.left;
-        if (card.origin == CardOrigin::Remote && state.list_tab == 0) {
+        if (card.origin == CardOrigin::Remote && state.list_tab == ListTab::All) {
             if (!card.code.empty()) {
                 const LanguageLabel lang = language_label(card.language, spanish);
                 const ImRect flag(ImVec2(c.third.left + 10 * s, mid - 0.35f * 20 * s),

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "gui/state/app_state.hpp"
+#include "gui/state/list_tab.hpp"
+#include "gui/state/sort_column.hpp"
 #include "gui/lista/common/server_card.hpp"
 
 namespace kalv {
@@ -14,9 +16,8 @@ namespace kalv {
 std::vector<ServerCard> visible_rows(const AppState& state);
 
 // The order of the Favourites, Recent and Local tabs: stable sorts by the
-// table's columns (0 name, 1 latency, 2 players), Recent by last access
-// first.
-void sort_saved_rows(std::vector<ServerCard>& cards, std::uint8_t tab, std::uint8_t sort_column,
+// table's columns, Recent by last access first.
+void sort_saved_rows(std::vector<ServerCard>& cards, ListTab tab, SortColumn sort_column,
                      bool sort_descending);
 
 }  // namespace kalv
