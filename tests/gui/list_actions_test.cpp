@@ -4,6 +4,7 @@
 // against a loopback list service, their answers applied as the window
 // applies them.
 #include "gui/lista/list_actions.hpp"
+#include "gui/lista/local/local_search.hpp"
 
 #include <gtest/gtest.h>
 

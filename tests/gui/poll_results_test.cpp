@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/lista/join/launch_from_window.hpp"
+#include "gui/lista/local/local_servers.hpp"
 
 namespace kalv {
 namespace {

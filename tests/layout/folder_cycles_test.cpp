@@ -169,6 +169,7 @@ const std::vector<std::pair<std::string, int>> layers = {
     {"gui/lista/filters", 14},
     {"gui/lista/join", 14},
     {"gui/lista/apartar", 14},
+    {"gui/lista/local", 14},
     {"gui/lista/table", 15},
     {"gui/lista/page", 16},
     {"gui/lista/report", 17},

@@ -7,6 +7,7 @@
 
 #include "gui/lista/filters/search_box.hpp"
 #include "gui/app/poll_results.hpp"
+#include "gui/lista/local/local_servers.hpp"
 #include "jobs/list_jobs.hpp"
 
 namespace kalv {

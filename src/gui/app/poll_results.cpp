@@ -8,6 +8,8 @@
 #include "gui/lista/join/launch_from_window.hpp"
 #include "gui/lista/join/join_actions.hpp"
 #include "gui/lista/list_error_notice.hpp"
+#include "gui/lista/local/local_search.hpp"
+#include "gui/lista/local/local_servers.hpp"
 #include "main/switches.hpp"
 
 namespace kalv {
@@ -171,9 +173,7 @@ void apply(AppState& state, worker_result::Report& message, bool spanish) {
 }
 
 void apply(AppState& state, worker_result::LocalServers& message) {
-    const bool viewing = state.list_tab == ListTab::Local && std::holds_alternative<screen::List>(state.screen) &&
-                         state.overlay_page == overlay_none;
-    set_local_servers(state, std::move(message.rows), viewing);
+    set_local_servers(state, std::move(message.rows), watching_local_tab(state));
 }
 
 void apply(AppState& state, worker_result::Runners& message) {
@@ -217,22 +217,6 @@ void apply(AppState& state, worker_result::Launch& message) {
 }
 
 }  // namespace
-
-void set_local_servers(AppState& state, std::vector<LocalRow> found, bool viewing) {
-    state.local_search_running = false;
-    state.local_searched = true;
-    if (!found.empty() && !state.local_servers.empty()) {
-        const bool any_new = std::any_of(found.begin(), found.end(), [&](const LocalRow& row) {
-            return std::none_of(state.local_servers.begin(), state.local_servers.end(),
-                                [&](const LocalRow& old) { return old.name == row.name; });
-        });
-        if (any_new) state.local_new_marker = !viewing;
-        else if (viewing) state.local_new_marker = false;
-    } else {
-        state.local_new_marker = !found.empty() && !viewing;
-    }
-    state.local_servers = std::move(found);
-}
 
 JoinFailure resolve_failure(const std::string& error) {
     if (error.contains("not this code")) return join_failure::FingerprintMismatch{};

@@ -2,8 +2,8 @@
 // dropped and every Worker result message that arrived is applied to the
 // state, in arrival order, never waiting. A result whose request is no
 // longer current (an older list generation, a join or report that ended, a
-// launch nobody waits for) changes nothing. Also the bookkeeping of a
-// local-network search. Starting jobs, saving and the clock go through the
+// launch nobody waits for) changes nothing; a local search's servers go to
+// gui/lista/local/local_servers.hpp. Starting jobs, saving and the clock go through the
 // state's services; the runner in use is chosen in runner_in_use.hpp.
 #pragma once
 
@@ -30,9 +30,6 @@ std::size_t poll_results(AppState& state);
 // Applies one result; `spanish` picks the notice texts.
 void apply_worker_result(AppState& state, WorkerResult result, bool spanish);
 
-// Stores a local search's servers and updates the Local tab's dot;
-// `viewing`: the player is looking at the Local tab right now.
-void set_local_servers(AppState& state, std::vector<LocalRow> found, bool viewing);
 
 // The join failure of a failed resolve, read from the list client's text:
 // a code that does not match the certificate, a code the list does not

@@ -91,13 +91,6 @@ void start_status_check(AppState& state, const std::string& address, const std::
     if (state.list_workers.status) state.list_workers.status(address, fingerprint);
 }
 
-void start_local_search(AppState& state, Instant now, bool fixture_loaded) {
-    if (state.local_search_running || state.frozen || fixture_loaded) return;
-    state.local_search_at = now;
-    state.local_search_running = true;
-    if (state.list_workers.local_search) state.list_workers.local_search();
-}
-
 const Bilingual choose_name_before_join{"Elige un nombre antes de entrar.", "Choose a name before you join."};
 
 void start_join(AppState& state, const std::string& key, Instant now, bool spanish) {

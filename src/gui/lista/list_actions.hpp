@@ -1,5 +1,6 @@
 // The list screen's actions that start slow work: a fresh list, the next
-// page, the look-up of a code, a server's status, the local-network search.
+// page, the look-up of a code, a server's status (the local-network search
+// is gui/lista/local/).
 // Each checks the state, records what it started and calls one worker
 // starter of `state.list_workers`; none waits for an answer. Also the list
 // service address they use and the small text rules the result poll needs
@@ -45,10 +46,6 @@ void start_code_lookup(AppState& state, const std::string& code, Instant now);
 // A status query of a server line; its answer replaces the entry, which
 // shows as checking meanwhile.
 void start_status_check(AppState& state, const std::string& address, const std::string& fingerprint);
-
-// One local-network search, unless one runs or the list is a fixture (the
-// demo mode or the offline list).
-void start_local_search(AppState& state, Instant now, bool fixture_loaded);
 
 // "Elige un nombre antes de entrar." / "Choose a name before you join."
 extern const Bilingual choose_name_before_join;

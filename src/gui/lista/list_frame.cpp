@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "gui/lista/list_actions.hpp"
+#include "gui/lista/local/local_search.hpp"
 #include "net/kalv_list/codes.hpp"
 
 namespace kalv {
@@ -45,14 +46,7 @@ TimedWork list_timed_work(AppState& state, Instant now, bool fixture_loaded, con
     }
     // 5. The local search: once at the first frame, then every few seconds
     // while the player looks at the Local tab.
-    const bool watching_local = state.list_tab == ListTab::Local && std::holds_alternative<screen::List>(state.screen) &&
-                                state.overlay_page == overlay_none;
-    if (!state.local_search_running) {
-        if (!state.local_search_at) start_local_search(state, now, fixture_loaded);
-        else if (watching_local && duration_cast<seconds>(now - *state.local_search_at).count() > 3)
-            start_local_search(state, now, fixture_loaded);
-    }
-    work.repaint_soon = watching_local;
+    work.repaint_soon = follow_local_search(state, now, fixture_loaded);
     // 6. Mods set aside by an earlier launch come back when no runner runs;
     // when the data folder moved with the runner, its name and its mods
     // are looked for there too.

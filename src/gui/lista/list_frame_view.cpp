@@ -12,6 +12,7 @@
 #include "gui/lista/page/detail_views.hpp"
 #include "gui/lista/list_actions.hpp"
 #include "gui/lista/list_frame.hpp"
+#include "gui/lista/local/local_search.hpp"
 #include "gui/lista/common/list_views.hpp"
 #include "gui/lista/page/page_actions.hpp"
 #include "gui/lista/filters/search_box.hpp"

@@ -4,6 +4,7 @@
 
 #include "gui/lista/join/launch_from_window.hpp"
 #include "gui/lista/list_actions.hpp"
+#include "gui/lista/local/local_search.hpp"
 #include "gui/lista/filters/search_box.hpp"
 #include "jobs/list_jobs.hpp"
 #include "main/data_folder.hpp"
