@@ -263,6 +263,31 @@ TEST(PageActions, OpenSearchText) {
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"open kalv-x", "open kalv-x"}));
 }
 
+// A server opened by its code empties the search box; a list asked with
+// words typed before the code was complete (or any words) is asked again,
+// so it does not keep answering the old query.
+TEST(PageActions, AServerOpenedByCodeRefreshesAListAskedWithWords) {
+    struct Case {
+        const char* last_words;
+        std::vector<std::string> calls;
+    };
+    for (const Case& c : {Case{"kalv-pt14", {"open kalv-pt14-ynw5-0000-0000-0000", "refresh"}},
+                          Case{"  ", {"open kalv-pt14-ynw5-0000-0000-0000"}},
+                          Case{"", {"open kalv-pt14-ynw5-0000-0000-0000"}}}) {
+        SCOPED_TRACE(c.last_words);
+        AppState state;
+        state.search_text = "kalv-pt14-ynw5-0000-0000-0000";
+        state.last_query.q = c.last_words;
+        state.search_changed_at = Instant{};
+        Recorder rec;
+        rec.open_answer = {};
+        apply_page_action(state, OpenSearchText{}, rec.services(), false);
+        EXPECT_EQ(state.search_text, "");
+        EXPECT_FALSE(state.search_changed_at);
+        EXPECT_EQ(rec.calls, c.calls);
+    }
+}
+
 TEST(PageActions, LocalSearchAndCreatePage) {
     AppState state;
     Recorder rec;

@@ -122,6 +122,31 @@ TEST(PollResults, FirstPageReplacesRowsAndLaterPagesAppendWithANotice) {
     EXPECT_EQ(f.state.notice_text, "Cargados 3 de 3.");
 }
 
+// A first page after more were loaded (a re-sort, a refresh) keeps the
+// status bar's count true; any other notice stays as it was.
+TEST(PollResults, AFirstPageKeepsTheLoadedCountTrue) {
+    struct Case {
+        const char* before;
+        bool spanish;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"100 of 120 loaded.", false, "2 of 120 loaded."},
+        {"Cargados 100 de 120.", true, "Cargados 2 de 120."},
+        {"Report sent.", false, "Report sent."},
+        {"of 120 loaded.", false, "of 120 loaded."},
+        {"100 of 120 loaded. Again", false, "100 of 120 loaded. Again"},
+        {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        Fixture f;
+        f.state.notice_text = c.before;
+        f.apply(page(3, 1, {row(code_a, "A"), row(code_b, "B")}, 120), c.spanish);
+        EXPECT_EQ(f.state.notice_text, c.after);
+    }
+}
+
 TEST(PollResults, PageOfAnOlderGenerationChangesNothing) {
     Fixture f;
     f.state.list_rows = {row(code_a, "A")};
@@ -151,7 +176,7 @@ TEST(PollResults, FailedPagesShowTheFailedListOrANotice) {
     f.apply(failed_page(3, 2, "the list did not answer in 15 s"));
     EXPECT_EQ(f.state.list_rows.size(), 1u);  // page 1's rows stay
     EXPECT_EQ(f.state.list_status, list_loaded_status);
-    EXPECT_EQ(f.state.notice_text, "the list did not answer in 15 s");
+    EXPECT_EQ(f.state.notice_text, "Can't reach the server list. Check your internet connection.");
     EXPECT_FALSE(f.state.more_loading);
 
     f.state.list_status = list_loading_status;

@@ -64,7 +64,7 @@ TEST(SetupCard, NothingFoundShowsThreeRowsAndAsksForWhatIsMissing) {
     EXPECT_EQ(setup_message(state, true), (SetupMessage{pick_text(pick_whats_missing), false}));
     // A game folder the player chose shows even without a runner.
     state.profile.game = fs::path("/games/other/game_scarlett_master.exe");
-    EXPECT_EQ(game_value(state, true), (RowValue{{"\\games\\other", "\\games\\other"}, true}));
+    EXPECT_EQ(game_value(state, true), (RowValue{{"/games/other", "/games/other"}, true}));
 }
 
 TEST(SetupCard, BothConsolesAddARowAndTheProgramFollowsTheConsole) {
@@ -72,10 +72,10 @@ TEST(SetupCard, BothConsolesAddARowAndTheProgramFollowsTheConsole) {
     EXPECT_EQ(setup_row_heights(state, false), (std::vector<float>{48, 49.6f, 48, 48}));
     EXPECT_TRUE(shows_console_row(state, false));
     EXPECT_EQ(current_console(state.profile), "series-x");
-    EXPECT_EQ(program_value(state, false).text.en, "\\pc\\MirnCity\\series-x.cmd");
+    EXPECT_EQ(program_value(state, false).text.en, "/pc/MirnCity/series-x.cmd");
     state.profile.console = "SERIES-S";
     EXPECT_EQ(current_console(state.profile), "series-s");
-    EXPECT_EQ(program_value(state, false).text.en, "\\pc\\MirnCity\\series-s.cmd");
+    EXPECT_EQ(program_value(state, false).text.en, "/pc/MirnCity/series-s.cmd");
     state.profile.console = "series-z";
     EXPECT_EQ(current_console(state.profile), "series-x");
     EXPECT_EQ(console_name("series-s"), "Series S");
@@ -90,10 +90,12 @@ TEST(SetupCard, ProgramForConsole) {
     EXPECT_EQ(program_for_console(row, "series-s"), fs::path("/pc/MirnCity/bin/mirn.exe"));
 }
 
-TEST(DisplayPath, SlashesAndLongPaths) {
-    EXPECT_EQ(display_path("/a/b c/d.exe"), "\\a\\b c\\d.exe");
+TEST(DisplayPath, ThePlatformsSeparatorAndLongPaths) {
+    // Linux paths keep their slashes (no Windows backslashes on this
+    // platform).
+    EXPECT_EQ(display_path("/a/b c/d.exe"), "/a/b c/d.exe");
     const std::string exact = "/" + std::string(399, 'x');
-    EXPECT_EQ(display_path(exact), "\\" + std::string(399, 'x'));
+    EXPECT_EQ(display_path(exact), exact);
     const std::string long_path = "/" + std::string(49, 'a') + std::string(400, 'b');
     EXPECT_EQ(display_path(long_path), "…" + std::string(399, 'b'));
     // Characters, not bytes: 401 two-byte characters keep their last 399.
@@ -144,7 +146,7 @@ TEST(SetupCard, StatusAndGameFolderOfAFoundRunner) {
     row.details.version = "v0.9.1";
     AppState state = with_selected(row);
     EXPECT_EQ(setup_status(state, true), (Bilingual{"Versión 0.9.1 encontrada", "Version 0.9.1 found"}));
-    EXPECT_EQ(game_value(state, true), (RowValue{{"\\games\\scarlett", "\\games\\scarlett"}, true}));
+    EXPECT_EQ(game_value(state, true), (RowValue{{"/games/scarlett", "/games/scarlett"}, true}));
     state.runners[0].details.version.reset();
     EXPECT_EQ(setup_status(state, true), (Bilingual{"Encontrado", "Found"}));
     // A found runner without detected settings asks for the folder, even

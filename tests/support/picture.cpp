@@ -1,6 +1,7 @@
 #include "support/picture.hpp"
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,6 +29,12 @@ Picture read_picture(const std::filesystem::path& path) {
     if (!data) return {};
     p.rgb.assign(data.get(), data.get() + static_cast<std::size_t>(p.width) * p.height * 3);
     return p;
+}
+
+bool save_picture(const Picture& picture, const std::filesystem::path& path) {
+    if (picture.rgb.empty()) return false;
+    return stbi_write_png(path.string().c_str(), picture.width, picture.height, 3, picture.rgb.data(),
+                          picture.width * 3) != 0;
 }
 
 int distance(Colour a, Colour b) {

@@ -1,5 +1,6 @@
 // What the picture checks of the window share: the frame a window program
-// wrote as a PNG, read back as RGB; colours compared with a tolerance and
+// wrote as a PNG, read back as RGB (and written back for a person to look
+// at); colours compared with a tolerance and
 // shown in failure messages; a premultiplied colour over an opaque one; and
 // the environment that puts a window program on the virtual display with
 // software GL. It checks nothing against a stored picture and starts no
@@ -29,6 +30,10 @@ struct Picture {
 // The PNG at `path` as RGB; an empty picture when it is missing or can't
 // be decoded.
 Picture read_picture(const std::filesystem::path& path);
+
+// Writes the picture as a PNG (a failing check leaves it for a person to
+// look at); false when it cannot.
+bool save_picture(const Picture& picture, const std::filesystem::path& path);
 
 // The largest difference of the two colours' red, green and blue.
 int distance(Colour a, Colour b);

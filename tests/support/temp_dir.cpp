@@ -87,7 +87,7 @@ bool scrubbed(std::string_view name) {
 
 }  // namespace
 
-RunResult run_program(const fs::path& program, const std::vector<std::string>& args, const RunOptions& options) {
+std::vector<std::string> child_environment(const RunOptions& options) {
     std::vector<std::string> env_strings;
     for (char** e = environ; *e; ++e) {
         std::string_view entry(*e);
@@ -97,6 +97,11 @@ RunResult run_program(const fs::path& program, const std::vector<std::string>& a
     }
     for (const auto& [name, value] : options.env)
         if (value) env_strings.push_back(name + "=" + *value);
+    return env_strings;
+}
+
+RunResult run_program(const fs::path& program, const std::vector<std::string>& args, const RunOptions& options) {
+    std::vector<std::string> env_strings = child_environment(options);
 
     std::vector<char*> envp, argv;
     for (auto& s : env_strings) envp.push_back(s.data());

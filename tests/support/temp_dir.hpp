@@ -58,6 +58,10 @@ struct RunOptions {
     int timeout_seconds = 60;
 };
 
+// The child's environment as "NAME=value" texts: the parent's, scrubbed and
+// changed as `options.env` says.
+std::vector<std::string> child_environment(const RunOptions& options);
+
 RunResult run_program(const std::filesystem::path& program, const std::vector<std::string>& args,
                       const RunOptions& options = {});
 

@@ -7,6 +7,7 @@
 #include "gui/app/demo_scene.hpp"
 #include "gui/lista/join/launch_from_window.hpp"
 #include "gui/lista/join/join_actions.hpp"
+#include "gui/lista/list_error_notice.hpp"
 #include "main/switches.hpp"
 
 namespace kalv {
@@ -35,6 +36,31 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
            });
 }
 
+std::string loaded_notice(const AppState& state, bool spanish) {
+    const std::string held = std::to_string(state.list_rows.size());
+    const std::string total = std::to_string(state.list_total);
+    return pick(spanish, "Cargados " + held + " de " + total + ".", held + " of " + total + " loaded.");
+}
+
+// Whether the notice is a count of loaded rows ("N of M loaded." in either
+// language), which must follow the rows when a first page replaces them.
+bool is_loaded_notice(std::string_view notice) {
+    auto digits_then = [](std::string_view& rest, std::string_view after) {
+        std::size_t n = 0;
+        while (n < rest.size() && rest[n] >= '0' && rest[n] <= '9') ++n;
+        if (n == 0 || !rest.substr(n).starts_with(after)) return false;
+        rest.remove_prefix(n + after.size());
+        return true;
+    };
+    std::string_view es = notice;
+    if (es.starts_with("Cargados ")) {
+        es.remove_prefix(9);
+        if (digits_then(es, " de ") && digits_then(es, ".") && es.empty()) return true;
+    }
+    std::string_view en = notice;
+    return digits_then(en, " of ") && digits_then(en, " loaded.") && en.empty();
+}
+
 void add_tags(AppState& state, const Row& row) { state.known_tags.insert(row.tags.begin(), row.tags.end()); }
 
 void apply(AppState& state, worker_result::ListPage& message, bool spanish) {
@@ -43,7 +69,7 @@ void apply(AppState& state, worker_result::ListPage& message, bool spanish) {
     const bool first = message.marker <= 1;
     if (!message.page) {
         if (first) state.list_status = list_failed_status;
-        state.notice_text = message.page.error();
+        state.notice_text = list_error_notice(message.page.error(), spanish);
         return;
     }
     Page& page = message.page->page;
@@ -57,12 +83,13 @@ void apply(AppState& state, worker_result::ListPage& message, bool spanish) {
     }
     if (first) {
         state.list_rows = std::move(page.servers);
+        // A re-sort or a refresh starts the rows again: a count shown from
+        // before would no longer be true.
+        if (is_loaded_notice(state.notice_text)) state.notice_text = loaded_notice(state, spanish);
         return;
     }
     for (Row& row : page.servers) state.list_rows.push_back(std::move(row));
-    const std::string held = std::to_string(state.list_rows.size());
-    const std::string total = std::to_string(state.list_total);
-    state.notice_text = pick(spanish, "Cargados " + held + " de " + total + ".", held + " of " + total + " loaded.");
+    state.notice_text = loaded_notice(state, spanish);
 }
 
 void apply(AppState& state, worker_result::LanguageList& message) {

@@ -160,10 +160,9 @@ void list_screen_frame(AppState& state, const ImRect& window) {
         GImGui->NavDisableHighlight = true;
     }
     if (nav.open_search && services.page.open_pasted_text &&
-        services.page.open_pasted_text(state, std::string{state.search_text})) {
-        state.search_text.clear();
-        state.search_kind = pasted::Text{};
-    }
+        services.page.open_pasted_text(state, std::string{state.search_text}) && clear_opened_search(state) &&
+        services.page.refresh_list)
+        services.page.refresh_list(state);
 
     const ImRect bar(window.Min, ImVec2(window.Max.x, window.Min.y + top_bar_height));
     const ImRect status(ImVec2(window.Min.x, window.Max.y - status_bar_height), window.Max);

@@ -52,9 +52,8 @@ std::vector<float> setup_row_heights(const AppState& state, bool pelta) {
 }
 
 std::string display_path(const fs::path& path) {
-    std::string text = text::lossy_utf8(path.string());
-    for (char& c : text)
-        if (c == '/') c = '\\';
+    // The platform's own separator: backslashes on Windows, slashes here.
+    std::string text = text::lossy_utf8(fs::path(path).make_preferred().string());
     if (text::char_count(text) <= 400) return text;
     // Keep the last 399 characters: step back over whole UTF-8 sequences.
     std::size_t at = text.size();

@@ -74,6 +74,14 @@ void set_search_text(AppState& state, std::string_view text, Instant now) {
     if (std::holds_alternative<pasted::Text>(state.search_kind)) state.search_changed_at = now;
 }
 
+bool clear_opened_search(AppState& state) {
+    state.search_text.clear();
+    state.search_kind = pasted::Text{};
+    // A refresh the words were waiting for would ask for the empty box anyway.
+    state.search_changed_at.reset();
+    return !text::trim(state.last_query.q).empty();
+}
+
 Result<void> open_pasted_text(AppState& state, std::string_view text, const SearchServices& services) {
     return open_pasted_text(state, text, services, spanish_texts());
 }

@@ -48,6 +48,11 @@ extern const Bilingual not_a_code;
 // changes nothing.
 void set_search_text(AppState& state, std::string_view text, Instant now);
 
+// Empties the search box once its code or server line opened a server.
+// True when the list on show was asked with search words (typed while the
+// code was still incomplete, say) and must be asked again without them.
+bool clear_opened_search(AppState& state);
+
 // Open (or Enter) on a pasted text. Ok: a server page is open (with its
 // notice, if any). An error is the player's message in the given language.
 Result<void> open_pasted_text(AppState& state, std::string_view text, const SearchServices& services, bool spanish);

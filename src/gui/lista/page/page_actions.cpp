@@ -1,6 +1,8 @@
 // The page frame rule and the page actions; see page_actions.hpp.
 #include "gui/lista/page/page_actions.hpp"
 
+#include "gui/lista/filters/search_box.hpp"
+
 #include <algorithm>
 
 #include "build_constants.hpp"
@@ -134,9 +136,8 @@ void apply_page_action(AppState& state, const PageAction& action, const PageServ
             const Result<void> opened = services.open_pasted_text(state, text);
             if (!opened) {
                 state.notice_text = opened.error();
-            } else {
-                state.search_text.clear();
-                state.search_kind = pasted::Text{};
+            } else if (clear_opened_search(state)) {
+                call(services.refresh_list, state);
             }
         }
     } else if (std::holds_alternative<ToggleFreeSlots>(action)) {
