@@ -24,6 +24,10 @@ struct ProgramAsset {
     std::string_view file_name;
     // How messages name the programs this system runs: "Windows", "Linux".
     std::string_view system_name;
+    // The channel's whole release for this system, offered for a download by
+    // hand when the program's folder cannot be written: "Kalv-Windows.zip"
+    // on Windows; on POSIX an archive, which keeps the program's run bit.
+    std::string_view manual_download;
 };
 
 ProgramAsset program_asset();

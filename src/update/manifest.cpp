@@ -80,8 +80,8 @@ std::string release_file_url(std::string_view base, std::string_view version, st
            std::string(file);
 }
 
-std::string manual_download_url(std::string_view base) {
-    return std::string(base) + "/" + std::string(update_channel_path) + "/Kalv-Windows.zip";
+std::string manual_download_url(std::string_view base, std::string_view file) {
+    return std::string(base) + "/" + std::string(update_channel_path) + "/" + std::string(file);
 }
 
 std::string signed_manifest_message(std::string_view manifest_bytes) {

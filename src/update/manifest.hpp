@@ -75,8 +75,9 @@ bool is_newer_version(std::string_view text);
 std::string manifest_url(std::string_view base);
 // "{base}/kalv/stable/download/v{version}/{file}"; the version as it stands.
 std::string release_file_url(std::string_view base, std::string_view version, std::string_view file);
-// "{base}/kalv/stable/Kalv-Windows.zip": the whole release, for a download by hand.
-std::string manual_download_url(std::string_view base);
+// "{base}/kalv/stable/{file}": the whole release for one system (the
+// platform names its file), for a download by hand.
+std::string manual_download_url(std::string_view base, std::string_view file);
 
 // The signed bytes: "Kalv app manifest 1", one zero byte, then the manifest
 // file exactly as received.

@@ -1,8 +1,8 @@
 // start_update: the leftovers, the channel, the worker's start.
 #include "update/start.hpp"
 
-
 #include "platform/files.hpp"
+#include "platform/program_image.hpp"
 #include "update/update_log.hpp"
 
 namespace kalv {
@@ -36,7 +36,7 @@ UpdateHandle start_update_with(const fs::path& app_folder, const std::optional<f
     if (!source || !program || !start_worker) return handle;
 
     UpdateChannel channel = make_update_channel(std::move(repaint));
-    handle.manual_download = manual_download_url(source->base);
+    handle.manual_download = manual_download_url(source->base, platform::program_asset().manual_download);
     handle.program = *program;
     start_worker(UpdateWork{*source, *program, handle.cancel, app_folder, std::move(channel.sender)});
     handle.status = std::move(channel.receiver);

@@ -16,9 +16,7 @@
 // (an earlier build, to compare).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,18 +25,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/temp_dir.hpp"
+#include "support/window_process.hpp"
 #include "support/xvfb.hpp"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -85,60 +80,6 @@ int intro_changes(Display* display) {
     return changes;
 }
 
-pid_t start(const std::vector<std::string>& args, const std::map<std::string, std::optional<std::string>>& changes) {
-    std::map<std::string, std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        const auto eq = entry.find('=');
-        if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    for (const auto& [name, value] : changes) {
-        if (value) env[name] = *value;
-        else env.erase(name);
-    }
-    std::vector<std::string> entries;
-    for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
-    std::vector<char*> envp, argv;
-    for (auto& e : entries) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-// User and system processor time of a process, in clock ticks.
-long cpu_ticks(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) utime = std::atol(field.c_str());
-        if (i == 15) stime = std::atol(field.c_str());
-    }
-    return utime + stime;
-}
-
-long rss_kib(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.starts_with("VmRSS:")) return std::atol(line.c_str() + 6);
-    return -1;
-}
-
 struct Run {
     double first_frame_ms = -1;
     long idle_rss_kib = -1;
@@ -158,7 +99,7 @@ Run measure(Display* display, const std::vector<std::string>& args,
     Run run;
     const std::vector<unsigned long> before = read_block(display);
     const auto started = Clock::now();
-    const pid_t pid = start(args, env);
+    const pid_t pid = kalv::test::start_in_background(args, env);
     if (pid <= 0) return run;
     while (Clock::now() - started < std::chrono::seconds(30)) {
         if (waitpid(pid, nullptr, WNOHANG) == pid) return run;  // ended without a frame
@@ -172,12 +113,12 @@ Run measure(Display* display, const std::vector<std::string>& args,
     if (intro && run.first_frame_ms >= 0) run.intro_changes = intro_changes(display);
     // Idle: no processor time used over half a second, within 20 seconds.
     const auto idle_limit = Clock::now() + std::chrono::seconds(20);
-    long last = cpu_ticks(pid);
+    long last = kalv::test::cpu_ticks(pid);
     while (run.first_frame_ms >= 0 && Clock::now() < idle_limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const long now = cpu_ticks(pid);
+        const long now = kalv::test::cpu_ticks(pid);
         if (now == last) {
-            run.idle_rss_kib = rss_kib(pid);
+            run.idle_rss_kib = kalv::test::rss_kib(pid);
             break;
         }
         last = now;

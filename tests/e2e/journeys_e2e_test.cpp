@@ -135,9 +135,10 @@ TEST_F(Journeys, TheWindowOpensOnTheListItAskedFor) {
 // Words that find nothing, then a server's code over them: Enter opens its
 // server and empties the box, and the list is asked again without the
 // words, so going back shows the whole list and not the empty answer to
-// the old words. Disabled: Ctrl+A in the search box is not taken every
-// time (a modifier tapped together with its key), so the code is typed
-// after the words instead of over them.
+// the old words. Disabled: on a loaded machine Ctrl+A in the search box is
+// now and then not taken (about one run in three at ctest -j10), so the
+// code is typed after the words; the cause is not found yet. The refresh
+// itself is checked without a window in PageActions.
 TEST_F(Journeys, DISABLED_AServerOpenedByCodeAsksTheListAgainWithoutTheWords) {
     Journey j(KALV_BINARY, "en");
     ASSERT_TRUE(j.open());
@@ -147,15 +148,11 @@ TEST_F(Journeys, DISABLED_AServerOpenedByCodeAsksTheListAgainWithoutTheWords) {
     j.type("zzz");
     ASSERT_TRUE(j.wait_requests("GET", "/v1/servers?page=1", "&q=zzz"));
     ASSERT_TRUE(j.wait_still());
-    const Picture words = j.picture();
+    // Ctrl+A selects the words, so the code typed next stands alone in the
+    // box (the selection's own tint is too faint to judge by picture: the
+    // server page opening by that code below is the proof).
     j.keys({"ctrl+a"});
-    // The words selected: the field's look changes where they stand.
-    ASSERT_TRUE(j.wait_picture("words selected", [&](const Picture& p) {
-        int changed = 0;
-        for (int x = 30; x < 80; ++x)
-            for (int y = 190; y < 212; ++y) changed += test::distance(p.at(x, y), words.at(x, y)) > 20;
-        return changed > 40;
-    }));
+    ASSERT_TRUE(j.wait_still());
     j.type(code);
     ASSERT_TRUE(j.wait_still());
     j.keys({"Return"});

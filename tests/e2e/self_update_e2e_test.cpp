@@ -6,7 +6,10 @@
 // at all. The new
 // program is the one that runs (its own check says its version is current),
 // it removed the old file, and the update log holds the update's lines in
-// order. Skipped where no virtual display can be started.
+// order. And the program that relaunch started is the whole app: a join
+// made in its window, with real key presses, starts a stand-in runner
+// whose environment has no trace of the update's hand-over. Skipped where
+// no virtual display can be started.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,10 +22,15 @@
 #include <mutex>
 #include <thread>
 
+#include "net/kalv_list/codes.hpp"
+#include "runners/kinds.hpp"
+#include "support/fake_list.hpp"
 #include "support/https_host.hpp"
 #include "support/picture.hpp"
 #include "support/program_stamp.hpp"
+#include "support/recording_program.hpp"
 #include "support/release_signer.hpp"
+#include "support/runner_fixtures.hpp"
 #include "support/screen_grab.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xvfb.hpp"
@@ -235,6 +243,154 @@ TEST(SelfUpdateE2E, AnIdleWindowUpdatesItselfAndTheNewProgramRuns) {
     EXPECT_EQ(test::read_file(program), asset);
     EXPECT_TRUE((fs::status(program).permissions() & fs::perms::owner_exec) != fs::perms::none);
     EXPECT_EQ(test::list_dir(program.parent_path()), std::vector<std::string>{"kalv"});
+}
+
+TEST(SelfUpdateE2E, ARunnerStartedByTheRelaunchedProgramDoesNotSeeTheHandOver) {
+    auto display = test::VirtualDisplay::start();
+    if (!display) GTEST_SKIP() << "no virtual display (Xvfb) on this machine";
+    test::TempDir dir;
+    const fs::path t = fs::canonical(dir.path());
+    const fs::path program = t / "app" / "kalv";
+    const fs::path local = t / "local";
+    const fs::path game = t / "game" / "game_scarlett_master.exe";
+    const fs::path runner = t / "Runners" / "MIRN" / "bin" / "mirn.exe";
+    fs::create_directories(t / "run");
+    test::write_file(game, "MZ game");
+    test::write_recording_program(runner, t / "record", test::runner_content(RunnerKind::mirn));
+    test::write_file(local / "Kalv" / "app.json",
+                     R"({"mirn": ")" + runner.string() + R"(", "start": "mirncity"})");
+    test::write_file(local / "mirn" / "mods-data" / "kalv" / "name.txt", "Ana");
+
+    // The update: the release is served at once.
+    test::ReleaseSigner signer;
+    std::string manifest, signature, asset;
+    std::mutex lock;
+    test::HttpsHost host([&](const test::HttpsRequest& r) -> test::HttpsReply {
+        std::lock_guard hold(lock);
+        if (r.path == "/kalv/stable/manifest.json") return {200, manifest, {}, {}};
+        if (r.path == "/kalv/stable/download/v0.3.0/manifest.json.sig") return {200, signature, {}, {}};
+        if (r.path == "/kalv/stable/download/v0.3.0/kalv-linux-x86_64") return {200, asset, {}, {}};
+        return {404, "", {}, {}};
+    });
+    test::ProgramStamp stamp{"0.2.2", host.base(), signer.public_key_hex(), host.ca_file().string()};
+    test::stamp_program(KALV_BINARY, program, stamp, true);
+    stamp.version = "0.3.0";
+    test::stamp_program(KALV_BINARY, t / "release" / "kalv", stamp, true);
+    {
+        std::lock_guard hold(lock);
+        asset = test::read_file(t / "release" / "kalv");
+        manifest = R"({"format":"kalv-app/1","channel":"stable","version":"0.3.0","asset":"kalv.exe",)"
+                   R"("sha256":")" + std::string(64, '0') + R"(","size":1,"published":1,)"
+                   R"("expires":18446744073709551615,"linux-x86_64":{"asset":"kalv-linux-x86_64","sha256":")" +
+                   sha256_hex(asset) + R"(","size":)" + std::to_string(asset.size()) + "}}";
+        signature = signer.sign_manifest(manifest);
+    }
+
+    // The list: one joinable server, whose code the list resolves.
+    const std::string fingerprint(64, 'd');
+    const std::string salt = "00112233445566778899aabbccddeeff";
+    const std::string code = *code_for_certificate(fingerprint, salt);
+    const std::string row = R"({"code": ")" + code + R"(", "name": "Costa Norte RP", "language": "es", )"
+                            R"("players": 3, "max_players": 32, "version": 11, "tags": ["rol"]})";
+    test::FakeList list([&](const test::FakeRequest& r) {
+        if (r.target.starts_with("/v1/servers?"))
+            return test::FakeReply(200, R"({"page": 1, "total": 1, "servers": [)" + row + "]}");
+        if (r.target.starts_with("/v1/servers/")) return test::FakeReply(200, row);
+        if (r.target == "/v1/resolve")
+            return test::FakeReply(200, R"({"address": "127.0.0.1:30111", "fingerprint": ")" + fingerprint +
+                                            R"(", "salt": ")" + salt + R"(", "ticket": "t"})");
+        return test::FakeReply(200, "{}");
+    });
+    auto asked = [&](auto&& which) {
+        const auto requests = list.requests();
+        return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), which));
+    };
+    auto page_requests = [&] { return asked([](const test::FakeRequest& r) { return r.target.starts_with("/v1/servers?"); }); };
+    auto detail_requests = [&] { return asked([](const test::FakeRequest& r) { return r.target.starts_with("/v1/servers/"); }); };
+    auto resolve_requests = [&] { return asked([](const test::FakeRequest& r) { return r.target == "/v1/resolve"; }); };
+
+    test::RunOptions options;
+    test::use_virtual_display(options, *display, t / "run");
+    options.env["LOCALAPPDATA"] = local.string();
+    options.env["APPDATA"] = (t / "roaming").string();
+    options.env["KALV_FAKE_REGISTRY"] = (t / "registry.json").string();
+    options.env["KALV_NO_PROTOCOL"] = "1";
+    options.env["KALV_SHOW"] = "sin-intro";
+    options.env["KALV_LANG"] = "en";
+    options.env["KALV_FROZEN"] = std::nullopt;
+    options.env["KALV_LIST_FIXTURE"] = std::nullopt;
+    options.env["KALV_LIST_URL"] = list.base();
+    options.env["MIRN_GAME_DIR"] = game.parent_path().string();
+    options.env["PATH"] = "/usr/bin:/bin";
+    options.cwd = t;
+    options.timeout_seconds = 120;
+    auto old = std::async(std::launch::async, [&] { return test::run_program(program, {}, options); });
+
+    // The new program is the one that runs, and the old one has gone.
+    const fs::path log = local / "Kalv" / "actualizar.log";
+    const bool relaunched = wait_until(
+        [&] {
+            auto lines = log_texts(log);
+            return !lines.empty() && lines.back().starts_with("up to date: v0.3.0");
+        },
+        100s);
+    const bool old_gone = wait_until([&] { return processes_of(fs::path(program.string() + ".old")).empty() &&
+                                                  processes_of(fs::path(program.string() + ".old (deleted)")).empty(); },
+                                     30s);
+    const std::vector<pid_t> running = processes_of(program);
+    auto end_all = [&] {
+        for (pid_t pid : processes_of(program)) ::kill(pid, SIGKILL);
+        return old.wait_for(60s) == std::future_status::ready;
+    };
+    if (!relaunched || !old_gone || running.size() != 1) {
+        EXPECT_TRUE(end_all());
+        FAIL() << "no single relaunched program (" << running.size() << " running)\n" << test::read_file(log);
+    }
+
+    // Its window asks for the list (the old one asked once too), then the
+    // player picks the row and opens its page with the keyboard and clicks
+    // its Join button. An input the window had no frame to take in yet is
+    // given again until its effect reaches the list service.
+    unsigned long window = 0;
+    const bool listed = wait_until(
+        [&] {
+            window = test::find_window(display->display(), "Kalv");
+            return window && page_requests() >= 2;
+        },
+        60s);
+    auto xdotool = [&](std::vector<std::string> args) {
+        test::RunOptions x;
+        x.env["DISPLAY"] = display->display();
+        args.insert(args.begin() + 1, {"--window", std::to_string(window)});
+        return test::run_program("/usr/bin/xdotool", args, x).exit_code;
+    };
+    bool opened = false, joined = false;
+    if (listed) {
+        // Enter on the chosen row opens its page, which asks the list for
+        // the server afresh.
+        EXPECT_EQ(xdotool({"key", "Down"}), 0);
+        for (int press = 0; press < 20 && !opened; ++press) {
+            EXPECT_EQ(xdotool({"key", "Return"}), 0);
+            opened = wait_until([&] { return detail_requests() > 0; }, 2s);
+        }
+        // The page's Join button, under the server's name on the left.
+        EXPECT_EQ(xdotool({"mousemove", "307", "342"}), 0);
+        for (int press = 0; press < 20 && opened && !joined; ++press) {
+            EXPECT_EQ(xdotool({"click", "1"}), 0);
+            joined = wait_until([&] { return resolve_requests() > 0; }, 2s);
+        }
+    }
+    const auto recorded = joined ? test::wait_for_record(t / "record", 60s) : std::nullopt;
+    EXPECT_TRUE(end_all());
+    ASSERT_TRUE(listed) << "the relaunched window never asked for the list";
+    ASSERT_TRUE(opened) << "the row's page never opened";
+    ASSERT_TRUE(joined) << "the join never asked the list to resolve its code";
+    ASSERT_TRUE(recorded) << "the relaunched program started no runner";
+    EXPECT_EQ(recorded->environment.count("KALV_UPDATED_FROM"), 0u) << recorded->environment.at("KALV_UPDATED_FROM");
+    // The runner is the one the launch starts, with the launch's own
+    // environment beside the window's.
+    EXPECT_EQ(recorded->arguments, (std::vector<std::string>{"run", game.string(), "--execute"}));
+    EXPECT_EQ(recorded->environment.count("LOCALAPPDATA"), 1u);
 }
 
 }  // namespace

@@ -140,7 +140,9 @@ TEST(ReleaseAddresses, KeepTheVersionTextAsWritten) {
     EXPECT_EQ(release_file_url("https://h", "01.002.0003", "manifest.json.sig"),
               "https://h/kalv/stable/download/v01.002.0003/manifest.json.sig");
     EXPECT_EQ(release_file_url("https://h", "0.3.0", "kalv.exe"), "https://h/kalv/stable/download/v0.3.0/kalv.exe");
-    EXPECT_EQ(manual_download_url("https://h"), "https://h/kalv/stable/Kalv-Windows.zip");
+    EXPECT_EQ(manual_download_url("https://h", "Kalv-Windows.zip"), "https://h/kalv/stable/Kalv-Windows.zip");
+    EXPECT_EQ(manual_download_url("https://h:8443", "Kalv-Linux-x86_64.tar.gz"),
+              "https://h:8443/kalv/stable/Kalv-Linux-x86_64.tar.gz");
 }
 
 TEST(ManifestSignature, SignedMessageIsLabelZeroAndExactBytes) {

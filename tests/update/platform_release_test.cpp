@@ -11,6 +11,7 @@
 
 #include "platform/program_image.hpp"
 #include "support/https_host.hpp"
+#include "support/program_targets.hpp"
 #include "support/release_signer.hpp"
 #include "support/temp_dir.hpp"
 #include "update/install.hpp"
@@ -168,6 +169,18 @@ TEST_F(PlatformRelease, BadReleasesChangeNothing) {
         EXPECT_EQ(test::read_file(app), "the running program");
         EXPECT_EQ(test::list_dir(app.parent_path()), std::vector<std::string>{"kalv"});
     }
+}
+
+// The names a release gives this system's files, by the machine the kernel
+// reports: the program, its manifest member, and the archive of the whole
+// release that a player downloads by hand (an archive keeps the run bit).
+TEST(ProgramImage, TheReleaseNamesThisSystemsFiles) {
+    const std::string machine = test::machine_name();
+    const platform::ProgramAsset asset = platform::program_asset();
+    EXPECT_EQ(asset.manifest_member, "linux-" + machine);
+    EXPECT_EQ(asset.file_name, "kalv-linux-" + machine);
+    EXPECT_EQ(asset.system_name, "Linux");
+    EXPECT_EQ(asset.manual_download, "Kalv-Linux-" + machine + ".tar.gz");
 }
 
 TEST(ProgramImage, OnlyAnImageOfThisMachineRuns) {

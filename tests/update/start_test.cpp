@@ -114,7 +114,9 @@ TEST_F(StartUpdate, WorkerReportsToTheEndOverTheChannel) {
     auto handle = start_update_with(app_folder, program, update_source_from(host.base(), signer.public_key_hex()),
                                     worker(https_update_net(UpdateTrust{host.ca_file()})), [&] { ++repaints; });
     ASSERT_TRUE(handle.status);
-    EXPECT_EQ(handle.manual_download, host.base() + "/kalv/stable/Kalv-Windows.zip");
+    // The download by hand is this system's release, whichever program the
+    // worker plays: never the Windows archive on Linux.
+    EXPECT_EQ(handle.manual_download, host.base() + "/kalv/stable/Kalv-Linux-" + test::machine_name() + ".tar.gz");
     EXPECT_EQ(handle.program, program);
     auto statuses = until_end(*handle.status);
     ASSERT_FALSE(statuses.empty());

@@ -1,6 +1,7 @@
 // The program image of a POSIX build: an ELF file of this machine, fetched
 // as "kalv-linux-<machine>" and listed under the manifest member of the same
-// name, with its run bits set before it replaces the running program.
+// name, with its run bits set before it replaces the running program; the
+// whole release for a download by hand is "Kalv-Linux-<machine>.tar.gz".
 #include "platform/program_image.hpp"
 
 #include <elf.h>
@@ -46,6 +47,16 @@ constexpr auto file_text = [] {
     for (std::size_t i = 0; i < member_text.size(); ++i) out[prefix.size() + i] = member_text[i];
     return out;
 }();
+// The "Kalv-Linux-<machine>.tar.gz" archive of the whole release.
+constexpr auto archive_text = [] {
+    std::string_view prefix = "Kalv-Linux-", suffix = ".tar.gz";
+    std::array<char, 11 + machine_name.size() + 7> out{};
+    std::size_t at = 0;
+    for (char c : prefix) out[at++] = c;
+    for (char c : machine_name) out[at++] = c;
+    for (char c : suffix) out[at++] = c;
+    return out;
+}();
 
 unsigned read_half(const unsigned char* p) {
     return elf_data == ELFDATA2LSB ? static_cast<unsigned>(p[0] | (p[1] << 8))
@@ -56,7 +67,8 @@ unsigned read_half(const unsigned char* p) {
 
 ProgramAsset program_asset() {
     return ProgramAsset{std::string_view(member_text.data(), member_text.size()),
-                        std::string_view(file_text.data(), file_text.size()), "Linux"};
+                        std::string_view(file_text.data(), file_text.size()), "Linux",
+                        std::string_view(archive_text.data(), archive_text.size())};
 }
 
 bool runs_here(std::string_view head) {

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
+#include "update/source.hpp"
+
 namespace kalv {
 
 std::string status_version_text() {
-    return std::string("Kalv v") + launcher_version + " · build " + std::to_string(launcher_build);
+    // The running version, as the update check and "--version" read it.
+    return "Kalv v" + std::string(running_version()) + " · build " + std::to_string(launcher_build);
 }
 
 std::span<const KeyHint> status_key_hints() {

@@ -14,7 +14,6 @@
 
 namespace kalv {
 
-inline constexpr const char* launcher_version = build::version;
 inline constexpr std::uint32_t launcher_build = build::build_number;
 
 // "Kalv v0.2.2 · build 194".
