@@ -12,6 +12,7 @@
 #include "support/program_targets.hpp"
 #include "support/release_signer.hpp"
 #include "support/temp_dir.hpp"
+#include "support/update_log.hpp"
 
 namespace kalv {
 namespace {
@@ -292,18 +293,7 @@ protected:
         update_check(*source, app, now, cancel, logs, rec.sink(), https_update_net(UpdateTrust{host->ca_file()}),
                      test::windows_target());
     }
-    std::vector<std::string> log_texts() {
-        std::vector<std::string> out;
-        if (!fs::exists(logs / "actualizar.log")) return out;
-        std::string text = test::read_file(logs / "actualizar.log");
-        for (std::size_t at = 0; at < text.size();) {
-            std::size_t end = text.find('\n', at);
-            std::string line = text.substr(at, end - at);
-            out.push_back(line.substr(line.find(' ') + 1));
-            at = end + 1;
-        }
-        return out;
-    }
+    std::vector<std::string> log_texts() { return test::update_log_texts(logs); }
     void expect_untouched() {
         EXPECT_EQ(test::read_file(app), "the running program");
         EXPECT_EQ(test::list_dir(app.parent_path()), std::vector<std::string>{"kalv.exe"});

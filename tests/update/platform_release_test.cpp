@@ -14,6 +14,7 @@
 #include "support/program_targets.hpp"
 #include "support/release_signer.hpp"
 #include "support/temp_dir.hpp"
+#include "support/update_log.hpp"
 #include "update/install.hpp"
 #include "util/hex.hpp"
 
@@ -41,19 +42,6 @@ struct Release {
     bool other_key = false;
     std::size_t pad_manifest_to = 0;
 };
-
-std::vector<std::string> log_texts(const fs::path& folder) {
-    std::vector<std::string> out;
-    if (!fs::exists(folder / "actualizar.log")) return out;
-    std::string text = test::read_file(folder / "actualizar.log");
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        std::string line = text.substr(at, end - at);
-        out.push_back(line.substr(line.find(' ') + 1));
-        at = end + 1;
-    }
-    return out;
-}
 
 struct Outcome {
     std::vector<UpdateStatus> statuses;
@@ -95,7 +83,7 @@ protected:
         EXPECT_TRUE(source);
         update_check(*source, app, now, cancel, logs, [&](UpdateStatus s) { out.statuses.push_back(std::move(s)); },
                      https_update_net(UpdateTrust{host.ca_file()}));
-        out.log = log_texts(logs);
+        out.log = test::update_log_texts(logs);
         return out;
     }
 };

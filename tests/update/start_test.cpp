@@ -14,25 +14,13 @@
 #include "support/program_targets.hpp"
 #include "support/release_signer.hpp"
 #include "support/temp_dir.hpp"
+#include "support/update_log.hpp"
 
 namespace kalv {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::vector<std::string> log_texts(const fs::path& folder) {
-    std::vector<std::string> out;
-    if (!fs::exists(folder / "actualizar.log")) return out;
-    std::string text = test::read_file(folder / "actualizar.log");
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        std::string line = text.substr(at, end - at);
-        out.push_back(line.substr(line.find(' ') + 1));
-        at = end + 1;
-    }
-    return out;
-}
 
 // Drains the receiver until a status ends the check (bounded).
 std::vector<UpdateStatus> until_end(UpdateReceiver& receiver) {
@@ -82,7 +70,7 @@ TEST_F(StartUpdate, LeftoversRemovedOldFirst) {
     test::write_file(sibling_path(program, "download"), "partial");
     test::write_file(sibling_path(program, "old"), "previous");
     start_update_with(app_folder, program, std::nullopt, worker(), {});
-    EXPECT_EQ(log_texts(app_folder), (std::vector<std::string>{"removed kalv.exe.old", "removed kalv.exe.download"}));
+    EXPECT_EQ(test::update_log_texts(app_folder), (std::vector<std::string>{"removed kalv.exe.old", "removed kalv.exe.download"}));
     EXPECT_EQ(test::list_dir(program.parent_path()), std::vector<std::string>{"kalv.exe"});
 }
 
@@ -90,7 +78,7 @@ TEST_F(StartUpdate, UndeletableLeftoverIsNotedAndTheStartGoesOn) {
     test::write_file(sibling_path(program, "old") / "inside", "x");  // a folder that is not empty
     test::write_file(sibling_path(program, "download"), "partial");
     start_update_with(app_folder, program, std::nullopt, worker(), {});
-    auto lines = log_texts(app_folder);
+    auto lines = test::update_log_texts(app_folder);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[0].starts_with("could not remove kalv.exe.old: ")) << lines[0];
     EXPECT_EQ(lines[1], "removed kalv.exe.download");
@@ -133,7 +121,7 @@ TEST_F(StartUpdate, NothingPublishedEndsUpToDate) {
     auto statuses = until_end(*handle.status);
     ASSERT_EQ(statuses.size(), 1u);
     EXPECT_EQ(statuses[0], UpdateStatus(update_status::UpToDate{}));
-    EXPECT_EQ(log_texts(app_folder), std::vector<std::string>{"no Kalv release published yet; v0.2.2"});
+    EXPECT_EQ(test::update_log_texts(app_folder), std::vector<std::string>{"no Kalv release published yet; v0.2.2"});
 }
 
 TEST(StartUpdateDefault, DefaultBuildHasUpdatesOff) {
