@@ -36,4 +36,10 @@ struct FallbackCover {
 // reads the system's font list, later ones answer from it.
 Result<FallbackCover> fallback_faces(std::u32string_view characters, FontWeight weight);
 
+// Starts reading the system's font list (both weights) on a thread of its
+// own, once per process, so the first fallback_faces call finds it read;
+// the reading can take tens of milliseconds. Where no thread can be
+// started the first call reads it instead.
+void read_fallback_faces_ahead();
+
 }  // namespace kalv::platform

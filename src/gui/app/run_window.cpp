@@ -8,7 +8,6 @@
 #include "gui/shell/shell.hpp"
 #include "gui/app/window_app.hpp"
 #include "gui/app/window_services.hpp"
-#include "gui/theme/branch_pictures_ahead.hpp"
 #include "gui/theme/window_icon.hpp"
 #include "gui/start/window_size.hpp"
 #include "gui/start/runner_detection_job.hpp"
@@ -23,6 +22,7 @@
 #include "main/state_files.hpp"
 #include "platform/env.hpp"
 #include "platform/files.hpp"
+#include "platform/font_fallback.hpp"
 #include "platform/free_memory.hpp"
 #include "servers/saved_list.hpp"
 #include "update/relaunch.hpp"
@@ -62,8 +62,9 @@ int run_window(const std::optional<std::string>& argument) {
     // The window lives long and its pictures are large and made on other
     // threads: their memory goes back when they are freed.
     platform::return_large_blocks_promptly();
-    // Rendered while the rest starts up, so the first frame need not.
-    prepare_branch_pictures();
+    // Read while the rest starts up, so the first frame need not: the
+    // system's font list, which the fonts' first glyphs look in.
+    platform::read_fallback_faces_ahead();
     const bool owns_instance = start.lock.has_value();
 
     url_scheme_job(app_folder);

@@ -7,6 +7,7 @@
 #include "build_version.hpp"
 #include "gui/actualizar/update_events.hpp"
 #include "gui/actualizar/update_view.hpp"
+#include "gui/theme/branch_pictures_ahead.hpp"
 #include "gui/theme/colour.hpp"
 #include "gui/state/frame_steps.hpp"
 #include "gui/intro/intro.hpp"
@@ -75,7 +76,16 @@ void WindowApp::update() {
     AppState& s = state_;
     const Instant now = std::chrono::steady_clock::now();
     const bool spanish = spanish_texts();
-    draw_intro();
+    const bool covered = draw_intro() == IntroCover::Whole;
+    set_frame_covered(covered);
+    // The program's first frame, when the intro hides the whole window,
+    // shows only the intro, so the window appears as early as it can; the
+    // screen beneath (its glyphs, pictures and icon) is first drawn on the
+    // next frame, still hidden.
+    const bool draw_beneath = drawn_beneath_ || !covered;
+    // An uncovered frame draws the branch pictures at once: have them
+    // rendered on workers meanwhile (see presented()).
+    if (!covered) prepare_branch_pictures();
     // What a worker answered shows fully on the frame after the one that
     // applies it (hover and focus follow the changed page).
     if (poll_results(s) > 0) request_repaint_after(0);
@@ -90,7 +100,9 @@ void WindowApp::update() {
 
     const ImVec2 size = ImGui::GetIO().DisplaySize;
     const ImRect window(ImVec2(0, 0), size);
-    if (s.update_progress) {
+    if (!draw_beneath) {
+        // Only the intro this frame; the intro asks for the next at once.
+    } else if (s.update_progress) {
         draw_update_screen(s, window, spanish);
     } else if (const auto* start = std::get_if<screen::Start>(&s.screen)) {
         if (start->step > 0 && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
@@ -107,7 +119,8 @@ void WindowApp::update() {
         // The list screen frame draws here.
         draw_list_frame(window);
     }
-    if (toast)
+    drawn_beneath_ = drawn_beneath_ || draw_beneath;
+    if (toast && draw_beneath)
         draw_update_toast(s, window,
                           std::holds_alternative<screen::Start>(s.screen) ? start_title_height + 8 : list_title_height + 8);
     if (auto delay = repaint_delay(s)) request_repaint_after(*delay);
@@ -119,7 +132,14 @@ void WindowApp::raw_input_hook(RawInput& input) {
     start_input_hook(state_, input);
 }
 
-void WindowApp::presented() { intro_frame_presented(); }
+void WindowApp::presented() {
+    intro_frame_presented();
+    // The branch pictures are rendered on workers from the first presented
+    // frame on, not while the window is being made, which they would slow
+    // down (as they would the first frame): under the intro's cover they
+    // are not drawn until they are ready. Once per process.
+    prepare_branch_pictures();
+}
 
 void WindowApp::draw_start_frame(const ImRect& window) {
     ImDrawList* dl = ImGui::GetWindowDrawList();

@@ -14,9 +14,13 @@ namespace kalv {
 // fade-out.
 void intro_input_hook(RawInput& input);
 
-// Advances and paints the intro above everything; true while it covers
-// the window, false once it is done.
-bool draw_intro();
+// How much of the window this frame's intro hides: nothing (done), some
+// (fading, or at opacity 0 while it still takes input), or all of it
+// (its opaque black surround and picture).
+enum class IntroCover { None, Partly, Whole };
+
+// Advances and paints the intro above everything.
+IntroCover draw_intro();
 
 // After every presented frame: the intro's clock starts when its first
 // frame reaches the screen.

@@ -58,21 +58,21 @@ void intro_frame_presented() { intro_presented(current_intro(), Instant::clock::
 
 void intro_input_hook(RawInput& input) { intro_take_input(current_intro(), input, Instant::clock::now()); }
 
-bool draw_intro() {
+IntroCover draw_intro() {
     const IntroFrame frame = intro_advance(current_intro(), Instant::clock::now());
     switch (frame.step) {
         case IntroStep::Off:
-            return false;
+            return IntroCover::None;
         case IntroStep::Ended:
             drop_frame_cache();
             // The start-up's temporary memory (the intro's pictures, the
             // fonts' rasterising, the branch pictures) is all freed by now.
             platform::release_free_memory();
             request_repaint_after(0);
-            return false;
+            return IntroCover::None;
         case IntroStep::Hidden:
             request_repaint_after(0);
-            return true;
+            return IntroCover::Partly;
         case IntroStep::Shown:
             break;
     }
@@ -102,7 +102,8 @@ bool draw_intro() {
     dl->AddImage(texture_id(frame_cache->texture), ImVec2(layout.square.min.x, layout.square.min.y),
                  ImVec2(layout.square.max.x, layout.square.max.y), ImVec2(0, 0), ImVec2(1, 1), im(Colour{o, o, o, o}));
     request_repaint_after(0);
-    return true;
+    // The pictures are opaque, so at full opacity nothing beneath shows.
+    return o == 255 ? IntroCover::Whole : IntroCover::Partly;
 }
 
 }  // namespace kalv

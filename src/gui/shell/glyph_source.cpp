@@ -45,16 +45,12 @@ GlyphSource::GlyphSource() : library_(std::make_unique<Library>()) {
             face->ft = nullptr;
         carried_.push_back(std::move(face));
     }
-    // Reading the system's font list takes tens of milliseconds the first
-    // time; done here, the first text of another script finds it ready.
-    warm_up_ = std::thread([] {
-        (void)platform::fallback_faces(U"", platform::FontWeight::Regular);
-        (void)platform::fallback_faces(U"", platform::FontWeight::Bold);
-    });
+    // The first text of another script finds the system's font list read
+    // (the window starts the reading earlier still).
+    platform::read_fallback_faces_ahead();
 }
 
 GlyphSource::~GlyphSource() {
-    if (warm_up_.joinable()) warm_up_.join();
     carried_.clear();
     opened_.clear();
 }

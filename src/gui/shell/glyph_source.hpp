@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -71,7 +70,6 @@ private:
     std::vector<std::unique_ptr<Face>> carried_;                      // by family
     std::map<std::pair<std::string, int>, std::unique_ptr<Face>> opened_;  // fallback faces by file and index
     std::unordered_map<char32_t, Face*> fallback_[2];                 // by weight; null: no face has it
-    std::thread warm_up_;
 };
 
 }  // namespace kalv

@@ -33,32 +33,49 @@ void add_colour_mesh(ImDrawList* dl, const ColourMesh& mesh) {
 
 void paint_backdrop(ImDrawList* dl, const ImRect& rect) { add_colour_mesh(dl, backdrop_mesh(box(rect))); }
 
-BranchTexture branch_texture(BranchPicture which) {
+namespace {
+
+// Window thread only.
+bool frame_covered = false;
+bool upload_left = true;  // a covered frame's one new texture
+
+}  // namespace
+
+void set_frame_covered(bool covered) {
+    frame_covered = covered;
+    upload_left = true;
+}
+
+std::optional<BranchTexture> branch_texture(BranchPicture which) {
     // One texture per picture for the rest of the run (window thread only).
     static std::array<std::optional<BranchTexture>, 3> made;
     auto& slot = made[static_cast<std::size_t>(which)];
-    if (!slot) {
-        const std::vector<GreyImage> levels = take_branch_levels(which);
-        unsigned texture = upload_coverage_texture(levels);
-        const GreyImage& grey = levels.front();
-        slot = BranchTexture{texture_id(texture),
-                             {static_cast<float>(grey.width), static_cast<float>(grey.height)}};
-    }
-    return *slot;
+    if (slot) return slot;
+    std::optional<std::vector<GreyImage>> levels;
+    if (!frame_covered) levels = take_branch_levels(which);
+    else if (upload_left) levels = take_branch_levels_if_ready(which);
+    if (!levels) return std::nullopt;
+    upload_left = false;
+    const unsigned texture = upload_coverage_texture(*levels);
+    const GreyImage& grey = levels->front();
+    slot = BranchTexture{texture_id(texture), {static_cast<float>(grey.width), static_cast<float>(grey.height)}};
+    return slot;
 }
 
 void paint_corner_branches(ImDrawList* dl, const ImRect& rect, bool clamped) {
-    const BranchTexture top = branch_texture(BranchPicture::Top), bottom = branch_texture(BranchPicture::Bottom);
-    const CornerBranches at = corner_branches(box(rect), clamped, top.size, bottom.size);
-    draw_picture(dl, top, at.top);
-    draw_picture(dl, bottom, at.bottom);
+    const auto top = branch_texture(BranchPicture::Top);
+    const auto bottom = branch_texture(BranchPicture::Bottom);
+    if (!top || !bottom) return;
+    const CornerBranches at = corner_branches(box(rect), clamped, top->size, bottom->size);
+    draw_picture(dl, *top, at.top);
+    draw_picture(dl, *bottom, at.bottom);
 }
 
 void paint_header_stripe(ImDrawList* dl, const ImRect& rect) {
     dl->PushClipRect(rect.Min, rect.Max, true);
     add_colour_mesh(dl, header_stripe_mesh(box(rect)));
-    const BranchTexture stripe = branch_texture(BranchPicture::Stripe);
-    for (const PicturePlacement& copy : header_branches(box(rect), stripe.size)) draw_picture(dl, stripe, copy);
+    if (const auto stripe = branch_texture(BranchPicture::Stripe))
+        for (const PicturePlacement& copy : header_branches(box(rect), stripe->size)) draw_picture(dl, *stripe, copy);
     dl->PopClipRect();
 }
 

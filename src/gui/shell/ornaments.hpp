@@ -9,6 +9,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <optional>
+
 #include "gui/theme/branch_pictures.hpp"
 #include "gui/theme/ornaments.hpp"
 
@@ -28,12 +30,21 @@ void paint_corner_branches(ImDrawList* dl, const ImRect& rect, bool clamped);
 // to the band.
 void paint_header_stripe(ImDrawList* dl, const ImRect& rect);
 
+// Whether the window's user can see this frame. Under a cover (the intro's
+// opaque start) a branch picture still being rendered is left out rather
+// than waited for, and at most one new picture a frame becomes a texture,
+// so the covered frames stay quick; nothing left out is ever seen, since
+// an uncovered frame waits for every picture it draws. Set once a frame,
+// before painting.
+void set_frame_covered(bool covered);
+
 // The texture of one branch picture (white at the picture's coverage),
-// made on first use; its size in pixels.
+// made on first use; its size in pixels. Nothing while the frame is
+// covered and the picture is not ready.
 struct BranchTexture {
     ImTextureID id = nullptr;
     PictureSize size;
 };
-BranchTexture branch_texture(BranchPicture which);
+std::optional<BranchTexture> branch_texture(BranchPicture which);
 
 }  // namespace kalv

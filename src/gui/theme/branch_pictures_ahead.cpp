@@ -2,9 +2,11 @@
 #include "gui/theme/branch_pictures_ahead.hpp"
 
 #include <array>
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
 namespace kalv {
 
@@ -50,6 +52,19 @@ std::vector<GreyImage> take_branch_levels(BranchPicture which) {
         prepared = std::move(a.pictures[slot_of(which)]);
     }
     if (prepared.valid()) return prepared.get();
+    return coverage_levels(branch_picture(which));
+}
+
+std::optional<std::vector<GreyImage>> take_branch_levels_if_ready(BranchPicture which) {
+    {
+        Ahead& a = ahead();
+        std::lock_guard lock(a.mutex);
+        auto& prepared = a.pictures[slot_of(which)];
+        if (prepared.valid()) {
+            if (prepared.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+            return std::exchange(prepared, {}).get();
+        }
+    }
     return coverage_levels(branch_picture(which));
 }
 

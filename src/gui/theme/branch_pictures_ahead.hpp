@@ -1,12 +1,15 @@
-// The branch pictures made ahead of the first frame: the program asks for
-// them as it starts, worker threads render them and their smaller copies
-// (coverage_levels) while the window, its context and its fonts are being
-// made, and the first frame that draws an
-// ornament takes the finished picture, waiting only for what is still being
-// rendered, so the ornament is there from its first frame and never pops in
-// later. A picture asked for without being prepared is rendered on the spot.
-// Textures are the shell's (ornaments.cpp).
+// The branch pictures made ahead on worker threads: the window asks for
+// them once its first frame is shown (or before, when that frame draws
+// them), and a frame that draws an ornament takes the finished picture,
+// waiting only for what is still being rendered, so the ornament is there
+// from its first visible frame and never pops in later. A frame the
+// window's user cannot see (under the intro's opaque cover) can instead ask
+// only for what is finished and wait for nothing. A picture asked for
+// without being prepared is rendered on the spot. Textures are the shell's
+// (ornaments.cpp).
 #pragma once
+
+#include <optional>
 
 #include "gui/theme/branch_pictures.hpp"
 
@@ -21,5 +24,10 @@ void prepare_branch_pictures();
 // rendered now. Each prepared picture is handed out once; a second take
 // renders it again.
 std::vector<GreyImage> take_branch_levels(BranchPicture which);
+
+// The prepared picture's levels if its worker has finished, else nothing
+// (it stays to be taken later). One that was never prepared, or was taken
+// already, is rendered now as take_branch_levels does.
+std::optional<std::vector<GreyImage>> take_branch_levels_if_ready(BranchPicture which);
 
 }  // namespace kalv

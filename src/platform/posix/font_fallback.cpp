@@ -5,6 +5,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace kalv::platform {
 
@@ -28,10 +30,13 @@ struct State {
     std::mutex mutex;
     Sorted by_weight[2];
     bool started = false;
+    std::once_flag ahead_once;
+    std::thread ahead;  // the reading ahead, joined before fontconfig ends
     State() = default;
     State(const State&) = delete;
     State& operator=(const State&) = delete;
     ~State() {
+        if (ahead.joinable()) ahead.join();
         std::lock_guard lock(mutex);
         for (Sorted& sorted : by_weight)
             if (sorted.set) FcFontSetDestroy(sorted.set);
@@ -110,6 +115,19 @@ Result<FallbackCover> fallback_faces(std::u32string_view characters, FontWeight 
         cover.face_of.push_back(found);
     }
     return cover;
+}
+
+void read_fallback_faces_ahead() {
+    std::call_once(state.ahead_once, [] {
+        try {
+            state.ahead = std::thread([] {
+                (void)fallback_faces(U"", FontWeight::Regular);
+                (void)fallback_faces(U"", FontWeight::Bold);
+            });
+        } catch (const std::system_error&) {
+            // No thread: the first call reads the list.
+        }
+    });
 }
 
 }  // namespace kalv::platform
