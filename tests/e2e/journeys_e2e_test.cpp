@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "gui/theme/colour.hpp"
@@ -129,6 +130,35 @@ TEST_F(Journeys, TheWindowOpensOnTheListItAskedFor) {
         ASSERT_FALSE(pages.empty());
         EXPECT_EQ(pages[0].target, "/v1/servers?page=1&per=50");
         EXPECT_EQ(j.requests_to("POST", "/v1/").size(), 0u);
+    }
+}
+
+// The pixels where two pictures of one size differ by more than a step of
+// rounding; every pixel when the sizes differ.
+int differing_pixels(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height) return std::max(a.width * a.height, b.width * b.height);
+    int count = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) count += test::distance(a.at(x, y), b.at(x, y)) > 3;
+    return count;
+}
+
+// The intro, played to its end or skipped by a key at once, leaves the list
+// exactly as a start without it shows it: the corner branches (made while
+// the intro covers the window) and everything else in place.
+TEST_F(Journeys, AfterTheIntroTheListIsAsWithoutIt) {
+    Journey plain(KALV_BINARY, "en");
+    ASSERT_TRUE(plain.open());
+    ASSERT_TRUE(plain.wait_still());
+    const Picture want = plain.picture();
+    for (Journey::Intro intro : {Journey::Intro::Played, Journey::Intro::Skipped}) {
+        SCOPED_TRACE(intro == Journey::Intro::Played ? "played" : "skipped");
+        Journey j(KALV_BINARY, "en");
+        ASSERT_TRUE(j.open(intro));
+        ASSERT_TRUE(j.wait_still());
+        EXPECT_TRUE(j.wait_picture("the list as without the intro",
+                                   [&](const Picture& p) { return differing_pixels(p, want) == 0; }, 5s))
+            << differing_pixels(j.picture(), want) << " pixels differ";
     }
 }
 

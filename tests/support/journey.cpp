@@ -149,7 +149,7 @@ bool Journey::eventually(const std::function<bool()>& check, std::chrono::millis
     }
 }
 
-bool Journey::open() {
+bool Journey::open(Intro intro) {
     display_ = VirtualDisplay::start();
     if (!display_) {
         ADD_FAILURE() << "no virtual display";
@@ -166,8 +166,8 @@ bool Journey::open() {
     options.env["LOCALAPPDATA"] = local_.string();
     options.env["APPDATA"] = (home_ / "roaming").string();
     options.env["KALV_NO_PROTOCOL"] = "1";
-    // Names no demo scene: the opening intro is left out.
-    options.env["KALV_SHOW"] = "sin-intro";
+    // Naming no demo scene leaves the opening intro out; unset, it plays.
+    options.env["KALV_SHOW"] = intro == Intro::Left ? std::optional<std::string>("sin-intro") : std::nullopt;
     options.env["KALV_LIST_URL"] = list_->base();
     for (const auto& [name, value] : extra_env_) options.env[name] = value;
     desk_ = std::make_unique<XDesk>(*display_);
@@ -182,6 +182,8 @@ bool Journey::open() {
         return false;
     }
     desk_->focus(window_);
+    // The intro takes the press and fades out at once.
+    if (intro == Intro::Skipped) desk_->keys({"space"});
     if (!wait_requests("GET", "/v1/servers?page=1")) return false;
     // The first row's name drawn in the table (at the opening size).
     return wait_picture("the first rows", [](const Picture& p) {

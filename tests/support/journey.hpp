@@ -61,9 +61,15 @@ public:
     Journey(std::filesystem::path program, std::string language, std::map<std::string, std::string> extra_env = {});
     ~Journey();
 
+    // How the window's opening intro is met: left out (as the other
+    // journeys do), played to its end, or skipped by a key pressed as soon
+    // as the window is on the screen.
+    enum class Intro { Left, Played, Skipped };
+
     // Starts the window and waits until it is on the screen and the list
-    // asked for its first page; false (with a failure added) otherwise.
-    bool open();
+    // asked for its first page and drew its first rows; false (with a
+    // failure added) otherwise.
+    bool open(Intro intro = Intro::Left);
 
     ListAnswers& answers() { return answers_; }  // guarded by lock()
     std::unique_lock<std::mutex> lock() { return std::unique_lock(mutex_); }

@@ -82,7 +82,8 @@ void WindowApp::update() {
     // shows only the intro, so the window appears as early as it can; the
     // screen beneath (its glyphs, pictures and icon) is first drawn on the
     // next frame, still hidden.
-    const bool draw_beneath = drawn_beneath_ || !covered;
+    const bool draw_beneath = !(first_frame_ && covered);
+    first_frame_ = false;
     // An uncovered frame draws the branch pictures at once: have them
     // rendered on workers meanwhile (see presented()).
     if (!covered) prepare_branch_pictures();
@@ -119,7 +120,6 @@ void WindowApp::update() {
         // The list screen frame draws here.
         draw_list_frame(window);
     }
-    drawn_beneath_ = drawn_beneath_ || draw_beneath;
     if (toast && draw_beneath)
         draw_update_toast(s, window,
                           std::holds_alternative<screen::Start>(s.screen) ? start_title_height + 8 : list_title_height + 8);

@@ -37,7 +37,7 @@ private:
 
     AppState state_;
     std::optional<platform::InstanceLock> instance_lock_;  // held while the window lives
-    bool drawn_beneath_ = false;  // a screen has been drawn (beneath the intro or not)
+    bool first_frame_ = true;
 };
 
 }  // namespace kalv
