@@ -106,9 +106,6 @@ bool unveiled(const Picture& before, const Picture& now, int above_y) {
 
 constexpr auto held = 300ms;
 
-// A journey named DISABLED_ waits for a fault of the window it found (its
-// comment says which); run it with --gtest_also_run_disabled_tests.
-
 class Journeys : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -165,11 +162,10 @@ TEST_F(Journeys, AfterTheIntroTheListIsAsWithoutIt) {
 // Words that find nothing, then a server's code over them: Enter opens its
 // server and empties the box, and the list is asked again without the
 // words, so going back shows the whole list and not the empty answer to
-// the old words. Disabled: on a loaded machine Ctrl+A in the search box is
-// now and then not taken (about one run in three at ctest -j10), so the
-// code is typed after the words; the cause is not found yet. The refresh
-// itself is checked without a window in PageActions.
-TEST_F(Journeys, DISABLED_AServerOpenedByCodeAsksTheListAgainWithoutTheWords) {
+// the old words. Ctrl+A comes as an input tool sends it (Ctrl let up
+// before A), which on a loaded machine once reached the toolkit with A
+// pressed and Ctrl already up.
+TEST_F(Journeys, AServerOpenedByCodeAsksTheListAgainWithoutTheWords) {
     Journey j(KALV_BINARY, "en");
     ASSERT_TRUE(j.open());
     const std::string code = j.answers().servers[2].code;

@@ -88,5 +88,41 @@ TEST(KeyTaps, KeysTappedOneAfterTheOtherKeepTheirOrder) {
     EXPECT_EQ(frames, want);
 }
 
+// Ctrl+A as an input tool sends it (Ctrl down, A down, Ctrl up, A up),
+// however its changes fall between frames: A comes down on a frame that
+// shows Ctrl down, so the toolkit sees the shortcut; a key pressed before
+// Ctrl is never seen pressed with it.
+TEST(KeyTaps, AKeyIsSeenWithTheModifiersItCameWith) {
+    constexpr int ctrl = 341, a = 65;
+    constexpr std::array modifiers{340, 341, 342, 343, 344, 345, 346, 347};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::pair<int, bool>>> waits;  // the changes reported before each frame
+        std::vector<std::pair<bool, bool>> frames;             // (Ctrl, A) as each frame shows them
+    };
+    const std::vector<Case> cases = {
+        {"all four within one wait", {{{ctrl, true}, {a, true}, {ctrl, false}, {a, false}}}, {{true, true}, {false, false}}},
+        {"Ctrl alone, then the rest",
+         {{{ctrl, true}}, {{a, true}, {ctrl, false}, {a, false}}},
+         {{true, false}, {true, true}, {false, false}}},
+        {"Ctrl and A, then both up", {{{ctrl, true}, {a, true}}, {{ctrl, false}, {a, false}}}, {{true, true}, {false, false}}},
+        {"A before Ctrl", {{{a, true}, {ctrl, true}}}, {{false, true}, {true, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyTaps taps(modifiers);
+        std::array<bool, KeyTaps::key_count> down{};
+        std::vector<std::pair<bool, bool>> frames;
+        bool more = true;
+        for (std::size_t f = 0; f < 10 && (more || f < c.waits.size()); ++f) {
+            if (f < c.waits.size())
+                for (auto [key, pressed] : c.waits[f]) taps.note_key(key, pressed);
+            more = taps.before_frame(down);
+            frames.emplace_back(down[ctrl], down[a]);
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
 }  // namespace
 }  // namespace kalv

@@ -4,8 +4,12 @@
 // the frame before; a key tapped within one wait (a quick tap, a loaded
 // machine) or pressed again before a frame saw it up would be missed. Here
 // every change a key went through is kept, and each frame shows the next
-// one. Data only: the shell feeds it the window's key events and lets it
-// write the toolkit's key table.
+// one. The toolkit also reads a key pressed on a frame together with the
+// modifiers down on that frame, so a modifier's change never joins a frame
+// after another change: Ctrl let up just after A (as an input tool sends
+// Ctrl+A) waits a frame, and A is seen with Ctrl. Data only: the shell
+// feeds it the window's key events and lets it write the toolkit's key
+// table.
 #pragma once
 
 #include <array>
@@ -18,6 +22,9 @@ namespace kalv {
 class KeyTaps {
 public:
     static constexpr std::size_t key_count = 512;
+
+    // `modifier_keys`: the key numbers of Shift, Ctrl, Alt and Super.
+    explicit KeyTaps(std::span<const int> modifier_keys = {});
 
     // The window reported this key going down (true) or up.
     void note_key(int key, bool down);
@@ -35,6 +42,7 @@ private:
     };
     std::vector<Change> waiting_;           // in the order the window reported them
     std::array<bool, key_count> shown_{};   // as the toolkit was last shown
+    std::array<bool, key_count> modifier_{};
 };
 
 }  // namespace kalv

@@ -8,6 +8,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -40,7 +41,10 @@ WindowControl* current_control = nullptr;
 // Key presses and releases as the window reports them, before the
 // toolkit's backend (which chains to this callback) records only whether a
 // key is down; each frame the toolkit is shown their next change.
-KeyTaps key_taps;  // window thread only
+constexpr std::array modifier_keys{GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT, GLFW_KEY_LEFT_CONTROL,
+                                   GLFW_KEY_RIGHT_CONTROL, GLFW_KEY_LEFT_ALT,   GLFW_KEY_RIGHT_ALT,
+                                   GLFW_KEY_LEFT_SUPER,    GLFW_KEY_RIGHT_SUPER};
+KeyTaps key_taps{modifier_keys};  // window thread only
 void note_key(GLFWwindow*, int key, int, int action, int) {
     if (action == GLFW_PRESS || action == GLFW_RELEASE) key_taps.note_key(key, action == GLFW_PRESS);
 }
