@@ -35,7 +35,8 @@ int main() {
         std::printf("branch picture %-18s %4d x %4d: %6.1f ms\n", std::string(kalv::branch_picture_name(which)).c_str(),
                     image.width, image.height, took);
     }
-    std::printf("branch pictures together: %.1f ms (on worker threads, ahead of the first frame)\n", branches);
+    std::printf("branch pictures together: %.1f ms (on worker threads from the first frame on, under the intro)\n",
+                branches);
 
     double total = 0, longest = 0;
     for (int i = 0; i < kalv::intro::played_frames; ++i) {
