@@ -103,6 +103,28 @@ bool wait_until(F&& done, std::chrono::seconds limit, std::chrono::milliseconds 
     return true;
 }
 
+struct Relaunch {
+    bool settled = false;   // the new program's own check found v0.3.0 current
+    bool old_gone = false;  // no process runs the old program file any more
+};
+
+// Waits until the update log's last line says the relaunched program found
+// itself up to date, then until the old window has ended by itself (its
+// program file is then kalv.old, deleted by the new start).
+Relaunch wait_for_relaunch(const fs::path& log, const fs::path& program) {
+    Relaunch r;
+    r.settled = wait_until(
+        [&] {
+            auto lines = log_texts(log);
+            return !lines.empty() && lines.back().starts_with("up to date: v0.3.0");
+        },
+        100s);
+    r.old_gone = wait_until([&] { return processes_of(fs::path(program.string() + ".old")).empty() &&
+                                         processes_of(fs::path(program.string() + ".old (deleted)")).empty(); },
+                            30s);
+    return r;
+}
+
 TEST(SelfUpdateE2E, AnIdleWindowUpdatesItselfAndTheNewProgramRuns) {
     auto display = test::VirtualDisplay::start();
     if (!display) GTEST_SKIP() << "no virtual display (Xvfb) on this machine";
@@ -210,17 +232,7 @@ TEST(SelfUpdateE2E, AnIdleWindowUpdatesItselfAndTheNewProgramRuns) {
     // The new program runs from the program's own path; its start removes
     // the old file, and its own check finds its version current.
     const fs::path log = local / "Kalv" / "actualizar.log";
-    const bool settled = wait_until(
-        [&] {
-            auto lines = log_texts(log);
-            return !lines.empty() && lines.back().starts_with("up to date: v0.3.0");
-        },
-        100s);
-    // The old window ended by itself once the new program was started (its
-    // program file was then kalv.old, deleted by the new start).
-    const bool old_gone = wait_until([&] { return processes_of(fs::path(program.string() + ".old")).empty() &&
-                                                  processes_of(fs::path(program.string() + ".old (deleted)")).empty(); },
-                                     30s);
+    const auto [settled, old_gone] = wait_for_relaunch(log, program);
     const auto gone_at = std::chrono::steady_clock::now();
     std::vector<pid_t> running = processes_of(program);
     for (pid_t pid : running) ::kill(pid, SIGKILL);
@@ -328,15 +340,7 @@ TEST(SelfUpdateE2E, ARunnerStartedByTheRelaunchedProgramDoesNotSeeTheHandOver) {
 
     // The new program is the one that runs, and the old one has gone.
     const fs::path log = local / "Kalv" / "actualizar.log";
-    const bool relaunched = wait_until(
-        [&] {
-            auto lines = log_texts(log);
-            return !lines.empty() && lines.back().starts_with("up to date: v0.3.0");
-        },
-        100s);
-    const bool old_gone = wait_until([&] { return processes_of(fs::path(program.string() + ".old")).empty() &&
-                                                  processes_of(fs::path(program.string() + ".old (deleted)")).empty(); },
-                                     30s);
+    const auto [relaunched, old_gone] = wait_for_relaunch(log, program);
     const std::vector<pid_t> running = processes_of(program);
     auto end_all = [&] {
         for (pid_t pid : processes_of(program)) ::kill(pid, SIGKILL);

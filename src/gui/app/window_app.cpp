@@ -83,10 +83,13 @@ void WindowApp::update() {
     // screen beneath (its glyphs, pictures and icon) is first drawn on the
     // next frame, still hidden.
     const bool draw_beneath = !(first_frame_ && covered);
+    // The branch pictures are rendered on workers once the first frame is
+    // on the screen, not while the window is being made, which they would
+    // slow down (as they would that frame); under the intro's cover they are
+    // not drawn until ready. A first frame without the cover draws them at
+    // once: it asks for them first. Once per process.
+    if (!first_frame_ || !covered) prepare_branch_pictures();
     first_frame_ = false;
-    // An uncovered frame draws the branch pictures at once: have them
-    // rendered on workers meanwhile (see presented()).
-    if (!covered) prepare_branch_pictures();
     // What a worker answered shows fully on the frame after the one that
     // applies it (hover and focus follow the changed page).
     if (poll_results(s) > 0) request_repaint_after(0);
@@ -132,14 +135,7 @@ void WindowApp::raw_input_hook(RawInput& input) {
     start_input_hook(state_, input);
 }
 
-void WindowApp::presented() {
-    intro_frame_presented();
-    // The branch pictures are rendered on workers from the first presented
-    // frame on, not while the window is being made, which they would slow
-    // down (as they would the first frame): under the intro's cover they
-    // are not drawn until they are ready. Once per process.
-    prepare_branch_pictures();
-}
+void WindowApp::presented() { intro_frame_presented(); }
 
 void WindowApp::draw_start_frame(const ImRect& window) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
