@@ -298,6 +298,10 @@ std::vector<fs::path> foreign_mods_in(const std::vector<fs::path>& folders) {
 
 namespace {
 
+// A path with a folder and a file name; anything else names no mod file and
+// is passed over.
+bool names_a_file(const fs::path& file) { return !file.parent_path().empty() && !file.filename().empty(); }
+
 // Whether the file's name and folder read back the same from the records:
 // a name or folder the launcher's files cannot hold faithfully would leave
 // the file aside with no way back to where it was.
@@ -315,12 +319,11 @@ std::optional<std::string> unrecordable_reason(const fs::path& file) {
 AsideResult set_mods_aside(const std::vector<fs::path>& files, const fs::path& data_folder, const AsideFileOps& ops) {
     AsideResult result;
     const bool any_to_move = std::any_of(files.begin(), files.end(), [](const fs::path& file) {
-        return !file.parent_path().empty() && !file.filename().empty() && !unrecordable_reason(file);
+        return names_a_file(file) && !unrecordable_reason(file);
     });
     if (!any_to_move) {
         for (const fs::path& file : files)
-            if (!file.parent_path().empty() && !file.filename().empty())
-                result.failed.emplace_back(path_text(file.filename()), *unrecordable_reason(file));
+            if (names_a_file(file)) result.failed.emplace_back(path_text(file.filename()), *unrecordable_reason(file));
         return result;
     }
     // Everything below reads the folder list and the records again under
@@ -332,14 +335,13 @@ AsideResult set_mods_aside(const std::vector<fs::path>& files, const fs::path& d
                      : AsideLock::take(data_folder);
     if (!lock) {
         for (const fs::path& file : files)
-            if (!file.parent_path().empty() && !file.filename().empty())
-                result.failed.emplace_back(path_text(file.filename()), lock.error());
+            if (names_a_file(file)) result.failed.emplace_back(path_text(file.filename()), lock.error());
         return result;
     }
     for (const fs::path& file : files) {
+        if (!names_a_file(file)) continue;
         const fs::path mods_folder = file.parent_path();
         const fs::path file_name = file.filename();
-        if (mods_folder.empty() || file_name.empty()) continue;
         const std::string own = path_text(file_name);
         const fs::path aside_folder = aside_folder_of(mods_folder);
         auto report = [&](std::string reason) {

@@ -7,6 +7,7 @@
 #include "gui/app/demo_scene.hpp"
 #include "gui/lista/join/launch_from_window.hpp"
 #include "gui/lista/join/join_actions.hpp"
+#include "gui/lista/list_actions.hpp"
 #include "gui/lista/list_error_notice.hpp"
 #include "gui/lista/local/local_search.hpp"
 #include "gui/lista/local/local_servers.hpp"
@@ -28,14 +29,6 @@ void save_choices(const AppState& state) {
 
 bool unfiltered(const PageQuery& query) {
     return query.q.empty() && query.lang.empty() && query.tag.empty() && !query.free && !query.people;
-}
-
-// Equal under ASCII case folding.
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-               return lower(x) == lower(y);
-           });
 }
 
 std::string loaded_notice(const AppState& state, bool spanish) {
@@ -144,8 +137,7 @@ void apply(AppState& state, worker_result::Join& message) {
     state.join->stage = join_stage::VerifyingServer{};
     state.join->target = target;
     for (const Saved& saved : state.profile.servers)
-        if (saved.code == message.code && !saved.fingerprint.empty() &&
-            !same_ignoring_case(saved.fingerprint, resolved.fingerprint)) {
+        if (saved.code == message.code && differs_ignoring_case(saved.fingerprint, resolved.fingerprint)) {
             state.join->stage = JoinFailure(join_failure::FingerprintChanged{resolved.fingerprint});
             return;
         }
